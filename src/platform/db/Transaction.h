@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+class QSqlQuery;
+class QSqlError;
+
+namespace rt {
+
+class SqlDialect;
+
+// The runtime's transaction object: one database connection with its settings
+// and the result of the last statement. With AutoCommit off a transaction is
+// always open: it begins on connect and again after every commit or rollback.
+// Every value enters a statement as a bound parameter ("?" placeholders).
+class Transaction
+{
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    // settings, as the start-up sets them before connecting
+    QString DBMS = QStringLiteral("SQLITE"); // "SQLITE" or "ODBC"
+    bool AutoCommit = false;
+    QString Database;                         // SQLite: the file, relative to the working directory
+    QString DBParm;                           // ODBC: ConnectString='...'
+
+    // result of the last operation: 0 success, 100 no row (select into), -1 error
+    long SQLCode = 0;
+    long SQLDBCode = 0;
+    long SQLNRows = 0;
+    QString SQLErrText;
+
+    int connect();
+    void disconnect();
+    bool isConnected() const;
+
+    int execute(const QString &sql, const QVariantList &args = {});
+    // Reads the first row of the result into `into`; SQLCode 100 when there is none.
+    int selectInto(const QString &sql, const QVariantList &args, QVariantList &into);
+    int commit();
+    int rollback();
+
+    // For the grid engine: a prepared statement with every value bound.
+    bool prepare(QSqlQuery &query, const QString &sql, const QVariantList &args);
+    bool exec(QSqlQuery &query);
+    QVariant lastInsertId(QSqlQuery &insert);
+    QVariant bindValue(const QVariant &value) const;
+    QSqlDatabase database() const;
+    const SqlDialect &dialect() const;
+
+    // A stored datetime, whatever form the driver gave it in.
+    static QDateTime toDateTime(const QVariant &value);
+    // The value of the ConnectString parameter of a DBParm text.
+    static QString connectStringOf(const QString &dbparm);
+
+private:
+    void setOk(long rows = 0);
+    void setError(const QSqlError &error);
+    void setError(const QString &text);
+    void begin();
+
+    QString m_connectionName;
+    const SqlDialect *m_dialect = nullptr;
+    bool m_connected = false;
+};
+
+} // namespace rt

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/sys/Decimal.h"
+
+#include <QDate>
+#include <QString>
+
+namespace rt {
+
+// The runtime's conversions: a text that is no number gives 0, a text or a
+// year/month/day that is no date gives 1900-01-01, a null input gives no date.
+long Integer(const QString &text);
+Decimal Dec(const QString &text);
+double Double(const QString &text);
+QDate Date(const QString &text);
+QDate Date(int year, int month, int day);
+QDate invalidDate(); // 1900-01-01
+// A date as text without a format: the system's short date.
+QString String(const QDate &date);
+QString String(const QDateTime &dateTime);
+// Drops leading and trailing blanks (spaces, tabs and line breaks).
+QString Trim(const QString &text);
+
+} // namespace rt

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/ui/Globals.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QAbstractButton;
+
+namespace rt {
+
+// One reference per window class, as the runtime keeps it.
+template <class W>
+QPointer<W> &windowRef()
+{
+    static QPointer<W> ref;
+    return ref;
+}
+
+// Opens a window of class W: creates it (its constructor is the create step),
+// runs its open handler `onOpen()` when it has one, shows it and returns it.
+// With a parent the window is a top-level window owned by the parent and closes
+// with it. Opening a window that is already open brings it to the front.
+template <class W>
+W *Open(QWidget *parent = nullptr)
+{
+    QPointer<W> &ref = windowRef<W>();
+    if (ref) {
+        if (ref->isMinimized())
+            ref->showNormal();
+        ref->raise();
+        ref->activateWindow();
+        return ref.data();
+    }
+    W *w = new W(parent);
+    w->setWindowFlag(Qt::Window, true);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    ref = w;
+    if constexpr (requires(W *x) { x->onOpen(); })
+        w->onOpen();
+    if (ref)
+        w->show();
+    return ref.data();
+}
+
+// Opens W with a text parameter, which its open handler reads from `message`.
+template <class W>
+W *OpenWithParm(const QString &parm, QWidget *parent = nullptr)
+{
+    if (dz::message)
+        dz::message->StringParm = parm;
+    return Open<W>(parent);
+}
+
+// Makes `button` the window's cancel button: Esc anywhere in its window presses it.
+void setCancelButton(QAbstractButton *button);
+
+// Centres a top-level window of the given size (layout units) on the screen.
+void centreOnScreen(QWidget *window, int widthUnits, int heightUnits);
+
+} // namespace rt

@@ -1,0 +1,156 @@
+#include "TestWorkDir.h"
+
+#include "platform/db/Transaction.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestTransaction : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void connectsToTheDeliveredDatabase()
+    {
+        TestWorkDir wd;
+        rt::Transaction t;
+        QCOMPARE(TestWorkDir::connect(t), 0);
+        QVERIFY(t.isConnected());
+        QVariantList row;
+        QCOMPARE(t.selectInto(u"SELECT count(*) FROM QZOperateRule"_s, {}, row), 0);
+        QCOMPARE(row.value(0).toInt(), 1);
+    }
+
+    void refusesAFileThatIsNoDatabase_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("create");
+        QTest::newRow("missing file") << QByteArray() << false;
+        QTest::newRow("garbage") << QByteArray(4096, 'x') << true;
+        QTest::newRow("access file header")
+            << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2028, '\0') << true;
+    }
+    void refusesAFileThatIsNoDatabase()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, create);
+        TestWorkDir wd({}, false);
+        if (create) {
+            QFile f(wd.databaseFile());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        rt::Transaction t;
+        QCOMPARE(TestWorkDir::connect(t), -1);
+        QVERIFY(!t.isConnected());
+        QVERIFY(!t.SQLErrText.isEmpty());
+        // a missing file must not have been created by the attempt
+        QCOMPARE(QFile::exists(wd.databaseFile()), create);
+    }
+
+    void durableSettingsAreInForce()
+    {
+        TestWorkDir wd;
+        rt::Transaction t;
+        QCOMPARE(TestWorkDir::connect(t), 0);
+        QVariantList row;
+        QCOMPARE(t.selectInto(u"PRAGMA journal_mode"_s, {}, row), 0);
+        QCOMPARE(row.value(0).toString().toLower(), u"delete"_s);
+        QCOMPARE(t.selectInto(u"PRAGMA synchronous"_s, {}, row), 0);
+        QCOMPARE(row.value(0).toInt(), 3);
+    }
+
+    void pendingWritesAreInvisibleUntilCommit()
+    {
+        TestWorkDir wd;
+        rt::Transaction t;
+        QCOMPARE(TestWorkDir::connect(t), 0);
+        QCOMPARE(t.execute(u"INSERT INTO RURezad (stockcode, stockname) VALUES (?, ?)"_s,
+                           {u"600000"_s, u"浦发银行"_s}),
+                 0);
+        QCOMPARE(t.SQLNRows, 1);
+        const auto count = u"SELECT count(*) FROM RURezad"_s;
+        QCOMPARE(TestWorkDir::column(wd.databaseFile(), count).value(0).toInt(), 0);
+        QCOMPARE(t.commit(), 0);
+        QCOMPARE(TestWorkDir::column(wd.databaseFile(), count).value(0).toInt(), 1);
+
+        // the transaction is open again after the commit: a rollback undoes the next write
+        QCOMPARE(t.execute(u"DELETE FROM RURezad"_s), 0);
+        QCOMPARE(t.rollback(), 0);
+        QVariantList row;
+        QCOMPARE(t.selectInto(count, {}, row), 0);
+        QCOMPARE(row.value(0).toInt(), 1);
+    }
+
+    void selectIntoReportsNoRowAndErrors()
+    {
+        TestWorkDir wd;
+        rt::Transaction t;
+        QCOMPARE(TestWorkDir::connect(t), 0);
+        QVariantList row{u"kept"_s};
+        QCOMPARE(t.selectInto(u"SELECT stockname FROM RURezad WHERE stockcode = ?"_s, {u"x"_s}, row), 100);
+        QCOMPARE(row.value(0).toString(), u"kept"_s);
+        QCOMPARE(t.execute(u"SELECT nothing FROM nowhere"_s), -1);
+        QVERIFY(!t.SQLErrText.isEmpty());
+    }
+
+    void valuesAreBoundNeverSpliced()
+    {
+        TestWorkDir wd;
+        rt::Transaction t;
+        QCOMPARE(TestWorkDir::connect(t), 0);
+        const QString hostile = u"x'); DROP TABLE RURezad; --"_s;
+        QCOMPARE(t.execute(u"INSERT INTO RURezad (stockcode, stockname) VALUES (?, ?)"_s,
+                           {u"1"_s, hostile}),
+                 0);
+        QVariantList row;
+        QCOMPARE(t.selectInto(u"SELECT stockname FROM RURezad WHERE stockcode = ?"_s, {u"1"_s}, row), 0);
+        QCOMPARE(row.value(0).toString(), hostile);
+    }
+
+    void datesAreStoredInOneCanonicalForm()
+    {
+        TestWorkDir wd;
+        rt::Transaction t;
+        QCOMPARE(TestWorkDir::connect(t), 0);
+        const QDate day(2010, 3, 5);
+        QCOMPARE(t.execute(u"INSERT INTO QZOperationLog (StockDate) VALUES (?)"_s, {day}), 0);
+        QCOMPARE(t.commit(), 0);
+        QCOMPARE(TestWorkDir::column(wd.databaseFile(), u"SELECT StockDate FROM QZOperationLog"_s)
+                     .value(0)
+                     .toString(),
+                 u"2010-03-05 00:00:00"_s);
+        QVariantList row;
+        QCOMPARE(t.selectInto(u"SELECT count(*) FROM QZOperationLog WHERE StockDate = ?"_s, {day}, row), 0);
+        QCOMPARE(row.value(0).toInt(), 1);
+        QCOMPARE(t.selectInto(u"SELECT StockDate FROM QZOperationLog"_s, {}, row), 0);
+        QCOMPARE(rt::Transaction::toDateTime(row.value(0)), QDateTime(day, QTime(0, 0)));
+    }
+
+    void newKeysAreReadBackAndKeepGrowing()
+    {
+        TestWorkDir wd;
+        rt::Transaction t;
+        QCOMPARE(TestWorkDir::connect(t), 0);
+        QList<qlonglong> ids;
+        for (int i = 0; i < 3; ++i) {
+            QSqlQuery q;
+            QVERIFY(t.prepare(q, u"INSERT INTO RURezadRecord (stockcode, stockname) VALUES (?, ?)"_s,
+                              {QString::number(i), u"n"_s}));
+            QVERIFY(t.exec(q));
+            ids << t.lastInsertId(q).toLongLong();
+            if (i == 1) {
+                QCOMPARE(t.execute(u"DELETE FROM RURezadRecord WHERE id = ?"_s, {ids.last()}), 0);
+            }
+        }
+        QVERIFY(ids[0] > 0);
+        QVERIFY(ids[1] > ids[0]);
+        QVERIFY(ids[2] > ids[1]); // AUTOINCREMENT never reuses a deleted number
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransaction)
+#include "tst_transaction.moc"
