@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+// Debian ships the template bodies behind SI_IMPLEMENTATION; plain UTF-8 bytes need no converter
+#define SI_IMPLEMENTATION
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 

@@ -1,0 +1,196 @@
+#include "shell/w_rurezad_main.h"
+
+#include "shell/BasicDataPage.h"
+#include "shell/Picture.h"
+#include "shell/m_rurezad_main.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Globals.h"
+#include "platform/ui/Units.h"
+#include "platform/ui/Window.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+template <class W>
+W *named(W *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+QLabel *text(QWidget *parent, const QString &name, const QString &caption, const QFont &font)
+{
+    auto *l = named(new QLabel(caption, parent), name);
+    l->setFont(font);
+    return l;
+}
+
+} // namespace
+
+w_rurezad_main::w_rurezad_main(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(u"w_rurezad_main"_s);
+    setWindowTitle(u"青鸾股票助手V3.0 ---股民炒股的好帮手！"_s);
+    setWindowIcon(loadIcon(u"RURezad.ico"_s));
+    setStatusBar(named(new QStatusBar(this), u"statusbar"_s));
+    menu = new m_rurezad_main(this);
+    client = named(new QWidget(this), u"client"_s);
+    setCentralWidget(client);
+    client->installEventFilter(this);
+    createControls();
+    rt::centreOnScreen(this, 4750, 3676);
+    setWindowState(Qt::WindowMaximized);
+}
+
+w_rurezad_main::~w_rurezad_main() = default;
+
+void w_rurezad_main::createControls()
+{
+    QWidget *c = client;
+    const QFont song10 = rt::makeFont(u"宋体"_s, 10);
+
+    mdi_1 = named(new QMdiArea(c), u"mdi_1"_s);
+    mdi_1->setGeometry(0, 0, 0, 0); // takes no part in the layout
+
+    ole_1 = named(new QWidget(c), u"ole_1"_s);
+    rt::setUnitGeometry(ole_1, 3726, 140, 928, 2568);
+
+    st_34 = text(c, u"st_34"_s, u"查询或设置数据时请先选择日期"_s, rt::makeFont(u"Tahoma"_s, 8));
+    rt::setUnitGeometry(st_34, 219, 828, 777, 68);
+
+    tab_1 = named(new QTabWidget(c), u"tab_1"_s);
+    tab_1->setFont(song10);
+    tab_1->setStyleSheet(u"QTabBar::tab:selected { font-weight: bold; }"_s);
+    tab_1->tabBar()->setExpanding(false);
+    rt::setUnitGeometry(tab_1, 1143, 180, 2533, 2524);
+    createPages();
+
+    st_frame = named(new QLabel(c), u"st_frame"_s);
+    st_frame->setStyleSheet(u"QLabel { border: 1px solid rgb(192, 220, 192); }"_s);
+    rt::setUnitGeometry(st_frame, 5, 16, 96, 2748);
+
+    st_queryrecord = text(c, u"st_queryrecord"_s, u"查询记录:"_s, rt::makeFont(u"宋体"_s, 11));
+    rt::setUnitGeometry(st_queryrecord, 142, 1252, 329, 68);
+
+    rb_name = named(new QRadioButton(u"按名称"_s, c), u"rb_name"_s);
+    rt::setUnitGeometry(rb_name, 777, 976, 270, 96);
+    rb_code = named(new QRadioButton(u"按代码"_s, c), u"rb_code"_s);
+    rt::setUnitGeometry(rb_code, 480, 976, 270, 96);
+    m_lookupBy = new QButtonGroup(this);
+    m_lookupBy->addButton(rb_name);
+    m_lookupBy->addButton(rb_code);
+    rb_code->setChecked(true);
+    rb_name->setFocusPolicy(Qt::ClickFocus);
+    rb_code->setFocusPolicy(Qt::ClickFocus);
+
+    st_2 = text(c, u"st_2"_s, u"(双击可显示即时行情)"_s, rt::makeFont(u"宋体"_s, 9));
+    rt::setUnitGeometry(st_2, 485, 1256, 640, 52);
+
+    cb_findstock = named(new QPushButton(u"查询即时行情"_s, c), u"cb_findstock"_s);
+    cb_findstock->setFont(rt::makeFont(u"宋体"_s, 11, true));
+    rt::setUnitGeometry(cb_findstock, 585, 1104, 521, 100);
+
+    sle_stock = named(new QLineEdit(c), u"sle_stock"_s);
+    sle_stock->setFont(song10);
+    rt::setUnitGeometry(sle_stock, 133, 1108, 443, 92);
+
+    dw_stockrecord = named(new QWidget(c), u"dw_stockrecord"_s);
+    rt::setUnitGeometry(dw_stockrecord, 114, 1328, 1015, 1384);
+
+    st_stockselect = text(c, u"st_stockselect"_s, u"股票权证:"_s, rt::makeFont(u"Tahoma"_s, 10));
+    rt::setUnitGeometry(st_stockselect, 142, 996, 334, 76);
+
+    gb_2 = named(new QGroupBox(c), u"gb_2"_s);
+    rt::setUnitGeometry(gb_2, 114, 904, 1015, 336);
+
+    gb_1 = named(new QGroupBox(c), u"gb_1"_s);
+    gb_1->setFont(rt::makeFont(u"宋体"_s, 10, true));
+    rt::setUnitGeometry(gb_1, 1134, 124, 2565, 2600);
+
+    dw_timebar = named(new QWidget(c), u"dw_timebar"_s);
+    rt::setUnitGeometry(dw_timebar, 114, 120, 1015, 784);
+
+    p_qzlogo = makePicture(c, u"p_qzlogo"_s, u"DIZuvurIroz\\RURezadLogo.jpg"_s);
+    rt::setUnitGeometry(p_qzlogo, 3913, 2288, 402, 320);
+
+    cb_close = named(new QPushButton(u"Close"_s, c), u"cb_close"_s);
+    rt::setUnitGeometry(cb_close, 3995, 2448, 315, 132);
+    rt::setCancelButton(cb_close);
+    connect(cb_close, &QPushButton::clicked, this, &w_rurezad_main::cb_close_clicked);
+
+    // earlier controls lie on top: the logo covers the hidden Close button
+    rt::stackInCreationOrder({mdi_1, ole_1, st_34, tab_1, st_frame, st_queryrecord, rb_name, rb_code,
+                              st_2, cb_findstock, sle_stock, dw_stockrecord, st_stockselect, gb_2,
+                              gb_1, dw_timebar, p_qzlogo, cb_close});
+
+    // keyboard navigation in ascending tab order (equal orders by creation order);
+    // controls without a tab order take no focus by Tab
+    for (QWidget *w : QList<QWidget *>{st_34, st_frame, st_queryrecord, st_2, st_stockselect, gb_2,
+                                       gb_1, p_qzlogo})
+        w->setFocusPolicy(Qt::NoFocus);
+    const QList<QWidget *> tabOrder = {tab_1, sle_stock, ole_1, dw_stockrecord, cb_findstock, cb_close,
+                                       dw_timebar};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    ole_1->setFocusPolicy(Qt::StrongFocus);
+    dw_stockrecord->setFocusPolicy(Qt::StrongFocus);
+    dw_timebar->setFocusPolicy(Qt::StrongFocus);
+
+    connect(tab_1, &QTabWidget::currentChanged, this, [this](int index) {
+        const int old = m_previousTab;
+        m_previousTab = index + 1;
+        tab_1_selectionchanged(old, index + 1);
+    });
+}
+
+void w_rurezad_main::createPages()
+{
+    tabpage_1 = named(new QWidget, u"tabpage_1"_s);
+    tabpage_2 = named(new QWidget, u"tabpage_2"_s);
+    tabpage_3 = named(new QWidget, u"tabpage_3"_s);
+    tabpage_4 = named(new QWidget, u"tabpage_4"_s);
+    tabpage_5 = new BasicDataPage;
+    tab_1->addTab(tabpage_1, u"操盘计划"_s);
+    tab_1->addTab(tabpage_2, u"交易记录"_s);
+    tab_1->addTab(tabpage_3, u"智能分析"_s);
+    tab_1->addTab(tabpage_4, u"经验总结"_s);
+    tab_1->addTab(tabpage_5, u"基础数据"_s);
+    tab_1->setCurrentIndex(0);
+}
+
+void w_rurezad_main::onOpen()
+{
+    SetMicroHelp(productHint());
+}
+
+QString w_rurezad_main::productHint()
+{
+    return u"---------欢迎使用青鸾股票助手！请经常访问 "_s + rt::Settings::value(u"ProductPageAddress"_s)
+           + u" 了解版本更新信息。"_s;
+}
+
+void w_rurezad_main::SetMicroHelp(const QString &text)
+{
+    statusBar()->showMessage(text);
+}
+
+void w_rurezad_main::cb_close_clicked()
+{
+    // closes the main window and with it every window opened with it as parent
+    close();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class BasicDataPage;
+class m_rurezad_main;
+
+// The main window: the hub of the system. Its client area holds, left, the
+// calendar above the quote look-up panel and the history list; in the middle the
+// group box with the working day framing the tab control; right, the news browser.
+class w_rurezad_main : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit w_rurezad_main(QWidget *parent = nullptr);
+    ~w_rurezad_main() override;
+
+    void onOpen();
+
+    // resize(sizetype, newwidth, newheight) in layout units of the client area
+    void ue_resize(int sizetype, int newwidth, int newheight);
+    void tab_1_selectionchanged(int oldindex, int newindex);
+    void cb_close_clicked();
+    void SetMicroHelp(const QString &text);
+    static QString productHint();
+
+    m_rurezad_main *menu;
+    QWidget *client;
+
+    // direct controls, in creation order
+    QMdiArea *mdi_1;
+    QWidget *ole_1;
+    QLabel *st_34;
+    QTabWidget *tab_1;
+    QLabel *st_frame;
+    QLabel *st_queryrecord;
+    QRadioButton *rb_name;
+    QRadioButton *rb_code;
+    QLabel *st_2;
+    QPushButton *cb_findstock;
+    QLineEdit *sle_stock;
+    QWidget *dw_stockrecord;
+    QLabel *st_stockselect;
+    QGroupBox *gb_2;
+    QGroupBox *gb_1;
+    QWidget *dw_timebar;
+    QLabel *p_qzlogo;
+    QPushButton *cb_close;
+
+    // pages of tab_1
+    QWidget *tabpage_1;
+    QWidget *tabpage_2;
+    QWidget *tabpage_3;
+    QWidget *tabpage_4;
+    BasicDataPage *tabpage_5;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void createControls();
+    void createPages();
+    QButtonGroup *m_lookupBy;
+    int m_previousTab = 1;
+};
