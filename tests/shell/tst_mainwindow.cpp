@@ -1,0 +1,212 @@
+#include "TestWorkDir.h"
+
+#include "shell/BasicDataPage.h"
+#include "shell/m_rurezad_main.h"
+#include "shell/w_rurezad_about.h"
+#include "shell/w_rurezad_main.h"
+#include "platform/ui/Globals.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/Units.h"
+#include "platform/ui/Window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestWorkDir> wd;
+    QPointer<w_rurezad_main> win;
+
+    int height(const char16_t *name)
+    {
+        QWidget *w = win->findChild<QWidget *>(QString::fromUtf16(name));
+        return w ? rt::unitGeometry(w).height() : -1;
+    }
+
+private slots:
+    void init()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        wd = std::make_unique<TestWorkDir>(QStringList{u"RURezad.ico"_s, u"RURezadLogo.jpg"_s,
+                                                       u"DIZuvurIroz/RURezadLogo.jpg"_s});
+        win = rt::Open<w_rurezad_main>();
+        dz::w_rurezad_main = win.data();
+        QVERIFY(win);
+    }
+    void cleanup()
+    {
+        delete win.data();
+        wd.reset();
+    }
+
+    void frameAndPages()
+    {
+        QCOMPARE(win->windowTitle(), u"青鸾股票助手V3.0 ---股民炒股的好帮手！"_s);
+        QCOMPARE(win->tab_1->count(), 5);
+        const QStringList captions = {u"操盘计划"_s, u"交易记录"_s, u"智能分析"_s, u"经验总结"_s, u"基础数据"_s};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(win->tab_1->tabText(i), captions[i]);
+            QCOMPARE(win->tab_1->widget(i)->objectName(), u"tabpage_%1"_s.arg(i + 1));
+        }
+        QCOMPARE(win->tab_1->currentIndex(), 0);
+        QVERIFY(win->rb_code->isChecked());
+        QVERIFY(!win->rb_name->isChecked());
+        QVERIFY(win->gb_1->title().isEmpty());
+        QVERIFY(win->p_qzlogo->pixmap().width() > 0);
+        QVERIFY(win->statusBar()->currentMessage().startsWith(u"---------"_s));
+    }
+
+    void theLogoCoversTheHiddenCloseButton()
+    {
+        QWidget *client = win->client;
+        const QPoint centre = win->cb_close->geometry().center();
+        // the button cannot be reached by the mouse: the logo (and the browser above
+        // it) cover it; siblings stack in children() order, last on top
+        QVERIFY(client->childAt(centre) != win->cb_close);
+        QVERIFY(win->p_qzlogo->geometry().contains(win->cb_close->geometry()));
+        const QObjectList order = client->children();
+        QVERIFY(order.indexOf(win->p_qzlogo) > order.indexOf(win->cb_close));
+        QVERIFY(order.indexOf(win->ole_1) > order.indexOf(win->p_qzlogo));
+        // gb_1 frames the tab control, which lies above it
+        QWidget *atTab = client->childAt(win->tab_1->geometry().center());
+        QVERIFY(atTab == win->tab_1 || win->tab_1->isAncestorOf(atTab));
+    }
+
+    void escapePressesTheCloseButton()
+    {
+        QApplication::setActiveWindow(win);
+        QVERIFY(QTest::qWaitForWindowActive(win));
+        QTest::keyClick(win->sle_stock, Qt::Key_Escape);
+        QTRY_VERIFY(win.isNull());
+    }
+
+    void resizeFollowsTheStripHeight()
+    {
+        win->ue_resize(0, 9000, 3000);
+        QCOMPARE(rt::unitGeometry(win->gb_1).x(), 1154);
+        QCOMPARE(rt::unitGeometry(win->tab_1).x(), 1174);
+        QCOMPARE(height(u"st_frame"), 2950);
+        QCOMPARE(height(u"dw_stockrecord"), 1384 + 202);
+        QCOMPARE(height(u"gb_1"), 2600 + 202);
+        QCOMPARE(height(u"tab_1"), 2524 + 202);
+
+        // minimizing changes no height, but the hint is written again
+        win->statusBar()->clearMessage();
+        win->ue_resize(1, 0, 0);
+        QCOMPARE(height(u"tab_1"), 2524 + 202);
+        QVERIFY(win->statusBar()->currentMessage().startsWith(u"---------"_s));
+
+        // widening moves and widens nothing; 2798 is the designed height
+        const QRect ole = rt::unitGeometry(win->ole_1);
+        win->ue_resize(0, 20000, 2798);
+        QCOMPARE(rt::unitGeometry(win->ole_1), ole);
+        QCOMPARE(height(u"st_frame"), 2748);
+        QCOMPARE(height(u"dw_stockrecord"), 1384);
+        QCOMPARE(height(u"gb_1"), 2600);
+        QCOMPARE(height(u"tab_1"), 2524);
+        QCOMPARE(rt::unitGeometry(win->gb_1).width(), 2565);
+    }
+
+    void oneQuoteSiteAtATime()
+    {
+        BasicDataPage *page = win->tabpage_5;
+        const QList<QRadioButton *> sites = page->findChildren<QRadioButton *>();
+        QCOMPARE(sites.size(), 9);
+        QVERIFY(page->rb_sina->isChecked());
+        for (QRadioButton *rb : sites) {
+            page->show();
+            rb->click();
+            QVERIFY(rb->isChecked());
+            for (QRadioButton *other : sites)
+                QCOMPARE(other->isChecked(), other == rb);
+        }
+        page->rb_capflow->click();
+        page->rb_capflow->click(); // clicking the selected one keeps it
+        QVERIFY(page->rb_capflow->isChecked());
+        QVERIFY(!page->rb_sina->isChecked());
+    }
+
+    void menuAndToolbar()
+    {
+        const QList<QAction *> bar = win->menuBar()->actions();
+        QCOMPARE(bar.size(), 2);
+        QCOMPARE(bar[0]->text(), u"功能"_s);
+        QCOMPARE(bar[1]->text(), u"帮助"_s);
+        QCOMPARE(bar[0]->menu()->actions().size(), 2);
+        QCOMPARE(bar[0]->menu()->actions()[0]->text(), u"数据备份"_s);
+        QCOMPARE(bar[0]->menu()->actions()[1]->text(), u"版本更新"_s);
+        QCOMPARE(bar[1]->menu()->actions()[0]->text(), u"帮助内容"_s);
+        QCOMPARE(bar[1]->menu()->actions()[1]->text(), u"关于..."_s);
+        const QList<QAction *> tools = win->menu->toolbar->actions();
+        QCOMPARE(tools.size(), 3);
+        QCOMPARE(tools[0]->toolTip(), u" 数据备份"_s);
+        QCOMPARE(tools[1]->toolTip(), u"版本更新"_s);
+        QCOMPARE(tools[2]->toolTip(), u"帮助内容"_s);
+        for (QAction *t : tools)
+            QVERIFY(!t->icon().isNull());
+    }
+
+    void menuHints()
+    {
+        QFile cfg(wd->file(u"Config.ini"_s));
+        QVERIFY(cfg.open(QIODevice::WriteOnly));
+        cfg.write("[Settings]\nProductPageAddress=http://127.0.0.1/product\n");
+        cfg.close();
+        rt::MessageRecorder boxes;
+        win->menu->toolbar->actions()[0]->trigger(); // the tool bar button does what the item does
+        win->menu->m_newversion->trigger();
+        QCOMPARE(boxes.shown.size(), 2);
+        QCOMPARE(boxes.shown[0].title, u"数据备份提示"_s);
+        QCOMPARE(boxes.shown[0].text, u"---把目录下的DIZuvurIrozDB.MDB文件拷出备份即可!"_s);
+        QCOMPARE(boxes.shown[1].title, u"版本更新提示"_s);
+        QCOMPARE(boxes.shown[1].text,
+                 u"---------请到 http://127.0.0.1/product 了解版本更新信息!更新前请将原来文件夹内的DIZuvurIrozDB.MDB文件备份，更新完成后用备份好的DIZuvurIrozDB.MDB文件覆盖新文件就可保留原数据！"_s);
+    }
+
+    void aboutWindow()
+    {
+        win->menu->m_about->trigger();
+        QPointer<w_rurezad_about> about = rt::windowRef<w_rurezad_about>();
+        QVERIFY(about);
+        QCOMPARE(about->parentWidget(), win.data());
+        QCOMPARE(about->windowTitle(), u"关于青鸾股票助手"_s);
+        QVERIFY(!(about->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(about->st_1->text(), u"青鸾股票助手V3.0"_s);
+        QCOMPARE(about->childAt(about->cb_close->geometry().center()), about->p_qzlogo);
+        // a second choice brings the same window to the front
+        win->menu->m_about->trigger();
+        QCOMPARE(rt::windowRef<w_rurezad_about>().data(), about.data());
+
+        // the close box closes only the about window
+        about->close();
+        QTRY_VERIFY(about.isNull());
+        QVERIFY(win);
+
+        // Esc in the about window ends the run
+        win->menu->m_about->trigger();
+        about = rt::windowRef<w_rurezad_about>();
+        QApplication::setActiveWindow(about);
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        QTest::keyClick(about, Qt::Key_Escape);
+        QTRY_VERIFY(win.isNull());
+        QVERIFY(about.isNull());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
