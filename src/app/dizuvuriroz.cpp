@@ -1,6 +1,5 @@
 #include "app/dizuvuriroz.h"
 
-#include "shell/w_rurezad_main.h"
 #include "platform/db/ConnectString.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/ProtectedData.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Window.h"
+#include "shell/w_rurezad_main.h"
 
 using namespace Qt::Literals::StringLiterals;
 

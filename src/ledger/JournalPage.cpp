@@ -72,11 +72,10 @@ void JournalPage::loadDay(const QDate &day)
 {
     QString strbeforemarketplan, straftermarketsummary, strexplesson;
     QVariantList row;
-    if (dz::sqlca && !day.isNull()
-        && dz::sqlca->selectInto(u"SELECT BeforeMarketPlan, AfterMarketSummary, ExpLesson "
-                                 u"FROM QZOperationLog WHERE StockDate = ?"_s,
-                                 {day}, row)
-               == 0) {
+    if (dz::sqlca && !day.isNull() &&
+        dz::sqlca->selectInto(u"SELECT BeforeMarketPlan, AfterMarketSummary, ExpLesson "
+                              u"FROM QZOperationLog WHERE StockDate = ?"_s,
+                              {day}, row) == 0) {
         strbeforemarketplan = row.value(0).toString();
         straftermarketsummary = row.value(1).toString();
         strexplesson = row.value(2).toString();
@@ -108,20 +107,22 @@ void JournalPage::cb_save_clicked()
     }
 
     QVariantList row;
-    if (sqlca.selectInto(u"SELECT count(*) FROM QZOperationLog WHERE StockDate = ?"_s, {dastockdate},
-                         row)
-        != 0)
+    if (sqlca.selectInto(u"SELECT count(*) FROM QZOperationLog WHERE StockDate = ?"_s,
+                         {dastockdate}, row) != 0)
         return failed();
     const long intcount = row.value(0).toLongLong();
 
-    const QString update = u"UPDATE QZOperationLog SET BeforeMarketPlan = ?, AfterMarketSummary = ?, "
-                           u"ExpLesson = ? WHERE StockDate = ?"_s;
-    const QVariantList texts = {strbeforemarketplan, straftermarketsummary, strexplesson, dastockdate};
+    const QString update =
+        u"UPDATE QZOperationLog SET BeforeMarketPlan = ?, AfterMarketSummary = ?, "
+        u"ExpLesson = ? WHERE StockDate = ?"_s;
+    const QVariantList texts = {strbeforemarketplan, straftermarketsummary, strexplesson,
+                                dastockdate};
     if (intcount == 0) {
         if (intplanlen == 0 && intsumlen == 0 && intlessonlen == 0)
             return;
-        if (sqlca.execute(u"INSERT INTO QZOperationLog (StockDate) VALUES (?)"_s, {dastockdate}) != 0
-            || sqlca.execute(update, texts) != 0 || sqlca.commit() != 0)
+        if (sqlca.execute(u"INSERT INTO QZOperationLog (StockDate) VALUES (?)"_s, {dastockdate}) !=
+                0 ||
+            sqlca.execute(update, texts) != 0 || sqlca.commit() != 0)
             return failed();
         rt::MessageBox(u"提示"_s, u"----保存完成！"_s);
     } else {

@@ -19,8 +19,7 @@ struct Control
     int x, y, width, height;
 };
 
-template <class W>
-W *make(QWidget *page, const Control &c, int points, bool bold = false)
+template <class W> W *make(QWidget *page, const Control &c, int points, bool bold = false)
 {
     auto *w = new W(QString::fromUtf16(c.caption), page);
     w->setObjectName(QString::fromUtf16(c.name));
@@ -42,7 +41,8 @@ BasicDataPage::BasicDataPage(QWidget *parent)
     rb_cnfol = make<QRadioButton>(this, {u"rb_cnfol", u"中金在线", 1038, 828, 398, 76}, 11);
     rb_sohu = make<QRadioButton>(this, {u"rb_sohu", u"搜狐股票", 576, 720, 398, 76}, 11);
     rb_163 = make<QRadioButton>(this, {u"rb_163", u"网易财经", 1038, 720, 398, 76}, 11);
-    cb_findrecord = make<QPushButton>(this, {u"cb_findrecord", u"行情查询记录", 87, 328, 421, 92}, 10);
+    cb_findrecord =
+        make<QPushButton>(this, {u"cb_findrecord", u"行情查询记录", 87, 328, 421, 92}, 10);
     rb_sina = make<QRadioButton>(this, {u"rb_sina", u"新浪财经", 114, 720, 398, 76}, 11);
     rb_yahoo = make<QRadioButton>(this, {u"rb_yahoo", u"雅虎财经", 114, 932, 398, 76}, 11);
     rb_hexun = make<QRadioButton>(this, {u"rb_hexun", u"和讯财经", 576, 828, 398, 76}, 11);
@@ -51,21 +51,22 @@ BasicDataPage::BasicDataPage(QWidget *parent)
     cb_radeset = make<QPushButton>(this, {u"cb_radeset", u"费率设置", 1120, 328, 421, 92}, 10);
     cb_3 = make<QPushButton>(this, {u"cb_3", u"股票权证维护", 603, 328, 421, 92}, 10);
     gb_4 = make<QGroupBox>(this, {u"gb_4", u"数据维护", 5, 192, 2354, 348}, 10, true);
-    gb_6 = make<QGroupBox>(this, {u"gb_6", u"行情网站(查询行情时自动链接所选网站)", 5, 628, 2240, 412}, 10,
-                           true);
-    rt::stackInCreationOrder({cb_assiid, rb_capflow, rb_cnfol, rb_sohu, rb_163, cb_findrecord, rb_sina,
-                              rb_yahoo, rb_hexun, rb_jrj, rb_eastmoney, cb_radeset, cb_3, gb_4, gb_6});
+    gb_6 = make<QGroupBox>(
+        this, {u"gb_6", u"行情网站(查询行情时自动链接所选网站)", 5, 628, 2240, 412}, 10, true);
+    rt::stackInCreationOrder({cb_assiid, rb_capflow, rb_cnfol, rb_sohu, rb_163, cb_findrecord,
+                              rb_sina, rb_yahoo, rb_hexun, rb_jrj, rb_eastmoney, cb_radeset, cb_3,
+                              gb_4, gb_6});
 
     // the nine lie in one group box and form one radio group
     m_sites = new QButtonGroup(this);
-    for (QRadioButton *rb : {rb_sina, rb_sohu, rb_163, rb_capflow, rb_eastmoney, rb_hexun, rb_cnfol,
-                             rb_jrj, rb_yahoo})
+    for (QRadioButton *rb :
+         {rb_sina, rb_sohu, rb_163, rb_capflow, rb_eastmoney, rb_hexun, rb_cnfol, rb_jrj, rb_yahoo})
         m_sites->addButton(rb);
     rb_sina->setChecked(true);
 
     // only the four buttons take part in keyboard navigation, in their tab order
-    for (QRadioButton *rb : {rb_sina, rb_sohu, rb_163, rb_capflow, rb_eastmoney, rb_hexun, rb_cnfol,
-                             rb_jrj, rb_yahoo})
+    for (QRadioButton *rb :
+         {rb_sina, rb_sohu, rb_163, rb_capflow, rb_eastmoney, rb_hexun, rb_cnfol, rb_jrj, rb_yahoo})
         rb->setFocusPolicy(Qt::ClickFocus);
     // (equal tab orders go by creation order)
     setTabOrder(cb_radeset, cb_assiid);

@@ -1,10 +1,10 @@
 #include "shell/m_rurezad_main.h"
 
-#include "shell/w_rurezad_about.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Window.h"
+#include "shell/w_rurezad_about.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -55,7 +55,8 @@ m_rurezad_main::m_rurezad_main(QMainWindow *parentWindow)
         {m_contents, u":/toolbar/help.png", u"帮助内容"},
     };
     for (const auto &b : buttons) {
-        QAction *a = toolbar->addAction(QIcon(QString::fromUtf16(b.picture)), QString::fromUtf16(b.text));
+        QAction *a =
+            toolbar->addAction(QIcon(QString::fromUtf16(b.picture)), QString::fromUtf16(b.text));
         a->setToolTip(QString::fromUtf16(b.text));
         a->setObjectName(b.item->objectName() + u"_toolbar"_s);
         b.item->setIcon(a->icon());
@@ -80,9 +81,10 @@ void m_rurezad_main::m_backup_clicked()
 
 void m_rurezad_main::m_newversion_clicked()
 {
-    rt::MessageBox(u"版本更新提示"_s,
-                   u"---------请到 "_s + rt::Settings::value(u"ProductPageAddress"_s)
-                       + u" 了解版本更新信息!更新前请将原来文件夹内的DIZuvurIrozDB.MDB文件备份，更新完成后用备份好的DIZuvurIrozDB.MDB文件覆盖新文件就可保留原数据！"_s);
+    rt::MessageBox(
+        u"版本更新提示"_s,
+        u"---------请到 "_s + rt::Settings::value(u"ProductPageAddress"_s) +
+            u" 了解版本更新信息!更新前请将原来文件夹内的DIZuvurIrozDB.MDB文件备份，更新完成后用备份好的DIZuvurIrozDB.MDB文件覆盖新文件就可保留原数据！"_s);
 }
 
 void m_rurezad_main::m_contents_clicked()

@@ -1,10 +1,10 @@
 #include "shell/w_rurezad_about.h"
 
-#include "shell/Picture.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
+#include "shell/Picture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,8 +12,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 w_rurezad_about::w_rurezad_about(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"w_rurezad_about"_s);
     setWindowTitle(u"关于青鸾股票助手"_s);

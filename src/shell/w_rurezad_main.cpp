@@ -1,13 +1,14 @@
 #include "shell/w_rurezad_main.h"
 
-#include "shell/BasicDataPage.h"
-#include "shell/Picture.h"
-#include "shell/m_rurezad_main.h"
+#include "ledger/JournalPage.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
+#include "shell/BasicDataPage.h"
+#include "shell/Picture.h"
+#include "shell/m_rurezad_main.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -25,8 +26,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-template <class W>
-W *named(W *w, const QString &name)
+template <class W> W *named(W *w, const QString &name)
 {
     w->setObjectName(name);
     return w;
@@ -95,6 +95,8 @@ void w_rurezad_main::createControls()
     m_lookupBy->addButton(rb_name);
     m_lookupBy->addButton(rb_code);
     rb_code->setChecked(true);
+    rb_name->setFont(rt::makeFont(u"Tahoma"_s, 8));
+    rb_code->setFont(rt::makeFont(u"Tahoma"_s, 8));
     rb_name->setFocusPolicy(Qt::ClickFocus);
     rb_code->setFocusPolicy(Qt::ClickFocus);
 
@@ -134,17 +136,17 @@ void w_rurezad_main::createControls()
     connect(cb_close, &QPushButton::clicked, this, &w_rurezad_main::cb_close_clicked);
 
     // earlier controls lie on top: the logo covers the hidden Close button
-    rt::stackInCreationOrder({mdi_1, ole_1, st_34, tab_1, st_frame, st_queryrecord, rb_name, rb_code,
-                              st_2, cb_findstock, sle_stock, dw_stockrecord, st_stockselect, gb_2,
-                              gb_1, dw_timebar, p_qzlogo, cb_close});
+    rt::stackInCreationOrder({mdi_1, ole_1, st_34, tab_1, st_frame, st_queryrecord, rb_name,
+                              rb_code, st_2, cb_findstock, sle_stock, dw_stockrecord,
+                              st_stockselect, gb_2, gb_1, dw_timebar, p_qzlogo, cb_close});
 
     // keyboard navigation in ascending tab order (equal orders by creation order);
     // controls without a tab order take no focus by Tab
     for (QWidget *w : QList<QWidget *>{st_34, st_frame, st_queryrecord, st_2, st_stockselect, gb_2,
                                        gb_1, p_qzlogo})
         w->setFocusPolicy(Qt::NoFocus);
-    const QList<QWidget *> tabOrder = {tab_1, sle_stock, ole_1, dw_stockrecord, cb_findstock, cb_close,
-                                       dw_timebar};
+    const QList<QWidget *> tabOrder = {tab_1,        sle_stock, ole_1,     dw_stockrecord,
+                                       cb_findstock, cb_close,  dw_timebar};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     ole_1->setFocusPolicy(Qt::StrongFocus);
@@ -160,7 +162,7 @@ void w_rurezad_main::createControls()
 
 void w_rurezad_main::createPages()
 {
-    tabpage_1 = named(new QWidget, u"tabpage_1"_s);
+    tabpage_1 = new JournalPage;
     tabpage_2 = named(new QWidget, u"tabpage_2"_s);
     tabpage_3 = named(new QWidget, u"tabpage_3"_s);
     tabpage_4 = named(new QWidget, u"tabpage_4"_s);
@@ -180,8 +182,8 @@ void w_rurezad_main::onOpen()
 
 QString w_rurezad_main::productHint()
 {
-    return u"---------欢迎使用青鸾股票助手！请经常访问 "_s + rt::Settings::value(u"ProductPageAddress"_s)
-           + u" 了解版本更新信息。"_s;
+    return u"---------欢迎使用青鸾股票助手！请经常访问 "_s +
+           rt::Settings::value(u"ProductPageAddress"_s) + u" 了解版本更新信息。"_s;
 }
 
 void w_rurezad_main::SetMicroHelp(const QString &text)

@@ -11,6 +11,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class BasicDataPage;
+class JournalPage;
 class m_rurezad_main;
 
 // The main window: the hub of the system. Its client area holds, left, the
@@ -57,7 +58,7 @@ public:
     QPushButton *cb_close;
 
     // pages of tab_1
-    QWidget *tabpage_1;
+    JournalPage *tabpage_1;
     QWidget *tabpage_2;
     QWidget *tabpage_3;
     QWidget *tabpage_4;

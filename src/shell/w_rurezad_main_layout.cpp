@@ -1,11 +1,10 @@
+#include "platform/ui/Units.h"
 #include "shell/w_rurezad_main.h"
 
-#include "platform/ui/Units.h"
-
 #include <QEvent>
-#include <QResizeEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QTabWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,7 +13,8 @@ bool w_rurezad_main::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == client && event->type() == QEvent::Resize) {
         const QSize s = static_cast<QResizeEvent *>(event)->size();
-        ue_resize(isMinimized() ? 1 : 0, rt::pixelsToUnitsX(s.width()), rt::pixelsToUnitsY(s.height()));
+        ue_resize(isMinimized() ? 1 : 0, rt::pixelsToUnitsX(s.width()),
+                  rt::pixelsToUnitsY(s.height()));
     }
     return QMainWindow::eventFilter(watched, event);
 }

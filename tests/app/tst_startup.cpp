@@ -1,10 +1,9 @@
 #include "TestWorkDir.h"
-
 #include "app/dizuvuriroz.h"
-#include "shell/w_rurezad_main.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
+#include "shell/w_rurezad_main.h"
 
 #include <QApplication>
 #include <QFile>
@@ -73,7 +72,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("no database file") << QByteArray();
-        QTest::newRow("not a database") << QByteArray("Standard Jet DB, or so it says").repeated(100);
+        QTest::newRow("not a database")
+            << QByteArray("Standard Jet DB, or so it says").repeated(100);
     }
     void reportsAFailedConnectionAndOpensNoWindow()
     {
@@ -124,9 +124,10 @@ private slots:
         dizuvuriroz app;
         app.create();
         QVERIFY(app.open());
-        QCOMPARE(dz::sqlca->execute(u"INSERT INTO RURezadRecord (stockcode, stockname) VALUES (?, ?)"_s,
-                                    {u"600036"_s, u"招商银行"_s}),
-                 0);
+        QCOMPARE(
+            dz::sqlca->execute(u"INSERT INTO RURezadRecord (stockcode, stockname) VALUES (?, ?)"_s,
+                               {u"600036"_s, u"招商银行"_s}),
+            0);
         delete dz::w_rurezad_main.data();
         app.destroy();
         QCOMPARE(TestWorkDir::column(wd.databaseFile(), u"SELECT stockname FROM RURezadRecord"_s),

@@ -1,5 +1,4 @@
 #include "TestWorkDir.h"
-
 #include "ledger/JournalPage.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Globals.h"
@@ -21,10 +20,7 @@ class TestJournalPage : public QObject
     std::unique_ptr<rt::MessageRecorder> boxes;
     const QDate day{2010, 3, 5};
 
-    QVariantList stored(const QString &sql)
-    {
-        return TestWorkDir::column(wd->databaseFile(), sql);
-    }
+    QVariantList stored(const QString &sql) { return TestWorkDir::column(wd->databaseFile(), sql); }
     void type(const QString &plan, const QString &summary, const QString &lesson)
     {
         page->mle_beforemarketplan->setPlainText(plan);
@@ -92,20 +88,24 @@ private slots:
         type(QString(), QString(), QString());
         page->cb_save->click();
         QCOMPARE(messages().last(), u"----更新成功！"_s);
-        QCOMPARE(stored(u"SELECT BeforeMarketPlan || AfterMarketSummary || ExpLesson FROM QZOperationLog"_s),
-                 QVariantList{QString()});
+        QCOMPARE(
+            stored(
+                u"SELECT BeforeMarketPlan || AfterMarketSummary || ExpLesson FROM QZOperationLog"_s),
+            QVariantList{QString()});
     }
 
     void loadDayFillsOrEmptiesTheEditors()
     {
-        QVERIFY(TestWorkDir::exec(wd->databaseFile(),
-                                  u"INSERT INTO QZOperationLog VALUES ('2010-03-05 00:00:00', '计划', NULL, '教训')"_s));
+        QVERIFY(TestWorkDir::exec(
+            wd->databaseFile(),
+            u"INSERT INTO QZOperationLog VALUES ('2010-03-05 00:00:00', '计划', NULL, '教训')"_s));
         page->loadDay(day);
         QCOMPARE(page->mle_beforemarketplan->toPlainText(), u"计划"_s);
         QCOMPARE(page->mle_aftermarketsummary->toPlainText(), QString());
         QCOMPARE(page->mle_explesson->toPlainText(), u"教训"_s);
         page->loadDay(day.addDays(1));
-        QCOMPARE(page->mle_beforemarketplan->toPlainText() + page->mle_explesson->toPlainText(), QString());
+        QCOMPARE(page->mle_beforemarketplan->toPlainText() + page->mle_explesson->toPlainText(),
+                 QString());
         page->loadDay(QDate());
         QCOMPARE(page->mle_beforemarketplan->toPlainText(), QString());
     }
@@ -116,7 +116,9 @@ private slots:
         QVERIFY(TestWorkDir::exec(wd->databaseFile(),
                                   u"CREATE TRIGGER refuse BEFORE UPDATE ON QZOperationLog "
                                   u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
-        QCOMPARE(sqlca->execute(u"INSERT INTO RURezadRecord (stockcode, stockname) VALUES ('1', 'a')"_s), 0);
+        QCOMPARE(
+            sqlca->execute(u"INSERT INTO RURezadRecord (stockcode, stockname) VALUES ('1', 'a')"_s),
+            0);
         type(u"计划"_s, QString(), QString());
         page->cb_save->click();
         QCOMPARE(messages(), QStringList{u"---保存失败!"_s});

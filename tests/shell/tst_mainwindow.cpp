@@ -1,13 +1,12 @@
 #include "TestWorkDir.h"
-
-#include "shell/BasicDataPage.h"
-#include "shell/m_rurezad_main.h"
-#include "shell/w_rurezad_about.h"
-#include "shell/w_rurezad_main.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
+#include "shell/BasicDataPage.h"
+#include "shell/m_rurezad_main.h"
+#include "shell/w_rurezad_about.h"
+#include "shell/w_rurezad_main.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,8 +41,8 @@ private slots:
     void init()
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        wd = std::make_unique<TestWorkDir>(QStringList{u"RURezad.ico"_s, u"RURezadLogo.jpg"_s,
-                                                       u"DIZuvurIroz/RURezadLogo.jpg"_s});
+        wd = std::make_unique<TestWorkDir>(
+            QStringList{u"RURezad.ico"_s, u"RURezadLogo.jpg"_s, u"DIZuvurIroz/RURezadLogo.jpg"_s});
         win = rt::Open<w_rurezad_main>();
         dz::w_rurezad_main = win.data();
         QVERIFY(win);
@@ -58,7 +57,8 @@ private slots:
     {
         QCOMPARE(win->windowTitle(), u"青鸾股票助手V3.0 ---股民炒股的好帮手！"_s);
         QCOMPARE(win->tab_1->count(), 5);
-        const QStringList captions = {u"操盘计划"_s, u"交易记录"_s, u"智能分析"_s, u"经验总结"_s, u"基础数据"_s};
+        const QStringList captions = {u"操盘计划"_s, u"交易记录"_s, u"智能分析"_s, u"经验总结"_s,
+                                      u"基础数据"_s};
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(win->tab_1->tabText(i), captions[i]);
             QCOMPARE(win->tab_1->widget(i)->objectName(), u"tabpage_%1"_s.arg(i + 1));
@@ -104,6 +104,7 @@ private slots:
         QCOMPARE(height(u"dw_stockrecord"), 1384 + 202);
         QCOMPARE(height(u"gb_1"), 2600 + 202);
         QCOMPARE(height(u"tab_1"), 2524 + 202);
+        QCOMPARE(height(u"mle_explesson"), 580 + 202);
 
         // minimizing changes no height, but the hint is written again
         win->statusBar()->clearMessage();
@@ -119,6 +120,7 @@ private slots:
         QCOMPARE(height(u"dw_stockrecord"), 1384);
         QCOMPARE(height(u"gb_1"), 2600);
         QCOMPARE(height(u"tab_1"), 2524);
+        QCOMPARE(height(u"mle_explesson"), 580);
         QCOMPARE(rt::unitGeometry(win->gb_1).width(), 2565);
     }
 
@@ -174,8 +176,9 @@ private slots:
         QCOMPARE(boxes.shown[0].title, u"数据备份提示"_s);
         QCOMPARE(boxes.shown[0].text, u"---把目录下的DIZuvurIrozDB.MDB文件拷出备份即可!"_s);
         QCOMPARE(boxes.shown[1].title, u"版本更新提示"_s);
-        QCOMPARE(boxes.shown[1].text,
-                 u"---------请到 http://127.0.0.1/product 了解版本更新信息!更新前请将原来文件夹内的DIZuvurIrozDB.MDB文件备份，更新完成后用备份好的DIZuvurIrozDB.MDB文件覆盖新文件就可保留原数据！"_s);
+        QCOMPARE(
+            boxes.shown[1].text,
+            u"---------请到 http://127.0.0.1/product 了解版本更新信息!更新前请将原来文件夹内的DIZuvurIrozDB.MDB文件备份，更新完成后用备份好的DIZuvurIrozDB.MDB文件覆盖新文件就可保留原数据！"_s);
     }
 
     void aboutWindow()

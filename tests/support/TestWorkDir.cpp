@@ -15,8 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-template <class F>
-auto withConnection(const QString &dbFile, F f)
+template <class F> auto withConnection(const QString &dbFile, F f)
 {
     const QString name = u"fixture-"_s + QUuid::createUuid().toString();
     decltype(f(std::declval<QSqlDatabase &>())) result{};

@@ -23,7 +23,8 @@ public:
 
     // Sets up and connects `t` the way the test run asks: DZ_TEST_DBMS=ODBC goes
     // through unixODBC's SQLite3 driver, anything else through QSQLITE.
-    static int connect(rt::Transaction &t, const QString &file = QStringLiteral("DIZuvurIrozDB.mdb"));
+    static int connect(rt::Transaction &t,
+                       const QString &file = QStringLiteral("DIZuvurIrozDB.mdb"));
     static bool usingOdbc();
 
     static QString sourceDir();

@@ -1,5 +1,4 @@
 #include "app/dizuvuriroz.h"
-
 #include "platform/ui/Fonts.h"
 
 #include <QApplication>

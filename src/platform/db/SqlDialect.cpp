@@ -47,8 +47,8 @@ public:
         }
         // Read both back; this is also the first real read of the file, which
         // fails for anything that is not an SQLite database.
-        if (!q.exec(u"PRAGMA journal_mode"_s) || !q.next()
-            || q.value(0).toString().compare(u"delete"_s, Qt::CaseInsensitive) != 0) {
+        if (!q.exec(u"PRAGMA journal_mode"_s) || !q.next() ||
+            q.value(0).toString().compare(u"delete"_s, Qt::CaseInsensitive) != 0) {
             errorText = u"journal mode could not be set: "_s + q.lastError().text();
             return false;
         }

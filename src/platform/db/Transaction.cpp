@@ -45,7 +45,7 @@ int Transaction::connect()
         // A SQLite file reached through unixODBC keeps the SQLite rules; only a
         // real Access driver speaks Access.
         m_dialect = cs.contains(u"Access"_s, Qt::CaseInsensitive) ? &SqlDialect::access()
-                                                                 : &SqlDialect::sqlite();
+                                                                  : &SqlDialect::sqlite();
         db = QSqlDatabase::addDatabase(u"QODBC"_s, m_connectionName);
         db.setDatabaseName(cs);
     } else {

@@ -27,8 +27,8 @@ public:
     // settings, as the start-up sets them before connecting
     QString DBMS = QStringLiteral("SQLITE"); // "SQLITE" or "ODBC"
     bool AutoCommit = false;
-    QString Database;                         // SQLite: the file, relative to the working directory
-    QString DBParm;                           // ODBC: ConnectString='...'
+    QString Database; // SQLite: the file, relative to the working directory
+    QString DBParm;   // ODBC: ConnectString='...'
 
     // result of the last operation: 0 success, 100 no row (select into), -1 error
     long SQLCode = 0;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <boost/multiprecision/cpp_dec_float.hpp>
-
 #include <QString>
+
+#include <boost/multiprecision/cpp_dec_float.hpp>
 
 namespace rt {
 

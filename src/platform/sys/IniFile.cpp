@@ -9,7 +9,6 @@
 #define SI_IMPLEMENTATION
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
-
 #include <string>
 
 namespace rt {

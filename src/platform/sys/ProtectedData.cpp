@@ -1,8 +1,8 @@
 #include "platform/sys/ProtectedData.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -17,8 +17,8 @@ const QString kPrefix = u"dzp1:"_s;
 
 QString keyPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + u"/DIZuvurIroz/secret.key"_s;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           u"/DIZuvurIroz/secret.key"_s;
 }
 
 // Reads the user's key, creating it (mode 0600) when `create` is set and it is missing.
@@ -82,9 +82,9 @@ QString unprotectSecret(const QString &stored)
     const auto *nonce = reinterpret_cast<const unsigned char *>(box.constData());
     const qsizetype cipherLen = box.size() - crypto_secretbox_NONCEBYTES;
     QByteArray msg(cipherLen - crypto_secretbox_MACBYTES, '\0');
-    const int rc = crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(msg.data()),
-                                              nonce + crypto_secretbox_NONCEBYTES,
-                                              static_cast<unsigned long long>(cipherLen), nonce, key);
+    const int rc = crypto_secretbox_open_easy(
+        reinterpret_cast<unsigned char *>(msg.data()), nonce + crypto_secretbox_NONCEBYTES,
+        static_cast<unsigned long long>(cipherLen), nonce, key);
     sodium_memzero(key, sizeof key);
     if (rc != 0)
         return QString();

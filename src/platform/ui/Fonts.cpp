@@ -19,7 +19,8 @@ void installFontSubstitutes()
     for (const QString &face : {u"宋体"_s, u"黑体"_s, u"SimSun"_s, u"SimHei"_s})
         QFont::insertSubstitutions(face, cjk);
     QFont::insertSubstitutions(u"Tahoma"_s, {u"DejaVu Sans"_s, u"Noto Sans CJK SC"_s});
-    QFont::insertSubstitutions(u"Arial"_s, {u"Liberation Sans"_s, u"DejaVu Sans"_s, u"Noto Sans CJK SC"_s});
+    QFont::insertSubstitutions(u"Arial"_s,
+                               {u"Liberation Sans"_s, u"DejaVu Sans"_s, u"Noto Sans CJK SC"_s});
 }
 
 } // namespace rt

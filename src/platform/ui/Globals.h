@@ -22,6 +22,6 @@ struct Message
 namespace dz {
 extern rt::Message *message;
 extern rt::Transaction *sqlca;
-extern QDate daworkdateglobal;            // null while the calendar selects no day
+extern QDate daworkdateglobal;           // null while the calendar selects no day
 extern QPointer<QWidget> w_rurezad_main; // the one main window
 } // namespace dz

@@ -16,21 +16,39 @@ public:
         box.setWindowTitle(r.title);
         box.setText(r.text);
         switch (r.icon) {
-        case Icon::Information: box.setIcon(QMessageBox::Information); break;
-        case Icon::StopSign: box.setIcon(QMessageBox::Critical); break;
-        case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case Icon::Question: box.setIcon(QMessageBox::Question); break;
-        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icon::StopSign:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Icon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
         }
         QList<QMessageBox::StandardButton> order;
         switch (r.buttons) {
-        case Buttons::OK: order = {QMessageBox::Ok}; break;
-        case Buttons::OKCancel: order = {QMessageBox::Ok, QMessageBox::Cancel}; break;
-        case Buttons::YesNo: order = {QMessageBox::Yes, QMessageBox::No}; break;
+        case Buttons::OK:
+            order = {QMessageBox::Ok};
+            break;
+        case Buttons::OKCancel:
+            order = {QMessageBox::Ok, QMessageBox::Cancel};
+            break;
+        case Buttons::YesNo:
+            order = {QMessageBox::Yes, QMessageBox::No};
+            break;
         case Buttons::YesNoCancel:
             order = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
             break;
-        case Buttons::RetryCancel: order = {QMessageBox::Retry, QMessageBox::Cancel}; break;
+        case Buttons::RetryCancel:
+            order = {QMessageBox::Retry, QMessageBox::Cancel};
+            break;
         case Buttons::AbortRetryIgnore:
             order = {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
             break;

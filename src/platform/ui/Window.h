@@ -10,8 +10,7 @@ class QAbstractButton;
 namespace rt {
 
 // One reference per window class, as the runtime keeps it.
-template <class W>
-QPointer<W> &windowRef()
+template <class W> QPointer<W> &windowRef()
 {
     static QPointer<W> ref;
     return ref;
@@ -21,8 +20,7 @@ QPointer<W> &windowRef()
 // runs its open handler `onOpen()` when it has one, shows it and returns it.
 // With a parent the window is a top-level window owned by the parent and closes
 // with it. Opening a window that is already open brings it to the front.
-template <class W>
-W *Open(QWidget *parent = nullptr)
+template <class W> W *Open(QWidget *parent = nullptr)
 {
     QPointer<W> &ref = windowRef<W>();
     if (ref) {
@@ -36,7 +34,7 @@ W *Open(QWidget *parent = nullptr)
     w->setWindowFlag(Qt::Window, true);
     w->setAttribute(Qt::WA_DeleteOnClose);
     ref = w;
-    if constexpr (requires(W *x) { x->onOpen(); })
+    if constexpr (requires(W * x) { x->onOpen(); })
         w->onOpen();
     if (ref)
         w->show();
@@ -44,8 +42,7 @@ W *Open(QWidget *parent = nullptr)
 }
 
 // Opens W with a text parameter, which its open handler reads from `message`.
-template <class W>
-W *OpenWithParm(const QString &parm, QWidget *parent = nullptr)
+template <class W> W *OpenWithParm(const QString &parm, QWidget *parent = nullptr)
 {
     if (dz::message)
         dz::message->StringParm = parm;

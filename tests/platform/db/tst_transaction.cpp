@@ -1,5 +1,4 @@
 #include "TestWorkDir.h"
-
 #include "platform/db/Transaction.h"
 
 #include <QFile>
@@ -31,7 +30,8 @@ private slots:
         QTest::newRow("missing file") << QByteArray() << false;
         QTest::newRow("garbage") << QByteArray(4096, 'x') << true;
         QTest::newRow("access file header")
-            << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2028, '\0') << true;
+            << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2028, '\0')
+            << true;
     }
     void refusesAFileThatIsNoDatabase()
     {
@@ -91,7 +91,9 @@ private slots:
         rt::Transaction t;
         QCOMPARE(TestWorkDir::connect(t), 0);
         QVariantList row{u"kept"_s};
-        QCOMPARE(t.selectInto(u"SELECT stockname FROM RURezad WHERE stockcode = ?"_s, {u"x"_s}, row), 100);
+        QCOMPARE(
+            t.selectInto(u"SELECT stockname FROM RURezad WHERE stockcode = ?"_s, {u"x"_s}, row),
+            100);
         QCOMPARE(row.value(0).toString(), u"kept"_s);
         QCOMPARE(t.execute(u"SELECT nothing FROM nowhere"_s), -1);
         QVERIFY(!t.SQLErrText.isEmpty());
@@ -107,7 +109,8 @@ private slots:
                            {u"1"_s, hostile}),
                  0);
         QVariantList row;
-        QCOMPARE(t.selectInto(u"SELECT stockname FROM RURezad WHERE stockcode = ?"_s, {u"1"_s}, row), 0);
+        QCOMPARE(
+            t.selectInto(u"SELECT stockname FROM RURezad WHERE stockcode = ?"_s, {u"1"_s}, row), 0);
         QCOMPARE(row.value(0).toString(), hostile);
     }
 
@@ -124,7 +127,9 @@ private slots:
                      .toString(),
                  u"2010-03-05 00:00:00"_s);
         QVariantList row;
-        QCOMPARE(t.selectInto(u"SELECT count(*) FROM QZOperationLog WHERE StockDate = ?"_s, {day}, row), 0);
+        QCOMPARE(
+            t.selectInto(u"SELECT count(*) FROM QZOperationLog WHERE StockDate = ?"_s, {day}, row),
+            0);
         QCOMPARE(row.value(0).toInt(), 1);
         QCOMPARE(t.selectInto(u"SELECT StockDate FROM QZOperationLog"_s, {}, row), 0);
         QCOMPARE(rt::Transaction::toDateTime(row.value(0)), QDateTime(day, QTime(0, 0)));
@@ -138,7 +143,8 @@ private slots:
         QList<qlonglong> ids;
         for (int i = 0; i < 3; ++i) {
             QSqlQuery q;
-            QVERIFY(t.prepare(q, u"INSERT INTO RURezadRecord (stockcode, stockname) VALUES (?, ?)"_s,
+            QVERIFY(t.prepare(q,
+                              u"INSERT INTO RURezadRecord (stockcode, stockname) VALUES (?, ?)"_s,
                               {QString::number(i), u"n"_s}));
             QVERIFY(t.exec(q));
             ids << t.lastInsertId(q).toLongLong();

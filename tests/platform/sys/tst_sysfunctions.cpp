@@ -1,5 +1,4 @@
 #include "TestWorkDir.h"
-
 #include "platform/sys/Convert.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/Paths.h"
@@ -39,15 +38,18 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        const QByteArray ini = "; settings\n[timebar]\nyear=2010\nmonth=\nlist=a,b, c\n[DIZUVURIROZ]\nCapFlowAccount=张三\n";
+        const QByteArray ini = "; settings\n[timebar]\nyear=2010\nmonth=\nlist=a,b, "
+                               "c\n[DIZUVURIROZ]\nCapFlowAccount=张三\n";
         QTest::newRow("missing file") << QByteArray() << u"timebar"_s << u"year"_s << u"dflt"_s;
         QTest::newRow("missing section") << ini << u"nothing"_s << u"year"_s << u"dflt"_s;
         QTest::newRow("missing key") << ini << u"timebar"_s << u"day"_s << u"dflt"_s;
         QTest::newRow("present") << ini << u"timebar"_s << u"year"_s << u"2010"_s;
-        QTest::newRow("empty value is not the default") << ini << u"timebar"_s << u"month"_s << QString();
+        QTest::newRow("empty value is not the default")
+            << ini << u"timebar"_s << u"month"_s << QString();
         QTest::newRow("case of section and key") << ini << u"TIMEBAR"_s << u"YEAR"_s << u"2010"_s;
         QTest::newRow("commas are plain text") << ini << u"timebar"_s << u"list"_s << u"a,b, c"_s;
-        QTest::newRow("chinese value") << ini << u"dizuvuriroz"_s << u"capflowaccount"_s << u"张三"_s;
+        QTest::newRow("chinese value")
+            << ini << u"dizuvuriroz"_s << u"capflowaccount"_s << u"张三"_s;
     }
     void profileReads()
     {
@@ -70,21 +72,29 @@ private slots:
         QCOMPARE(rt::SetProfileString(u"new.ini"_s, u"S"_s, u"k"_s, u"v"_s), 1);
         QCOMPARE(rt::ProfileString(u"new.ini"_s, u"S"_s, u"k"_s, {}), u"v"_s);
 
-        write(wd.file(u"Config.ini"_s), "; keep me\n[DIZUVURIROZ]\nCapFlowAccount=abc\n\n[Other]\nx=1,2\n");
-        QCOMPARE(rt::SetProfileString(u"Config.ini"_s, u"dizuvuriroz"_s, u"CapFlowPassword"_s, u"p"_s), 1);
-        QCOMPARE(rt::SetProfileString(u"Config.ini"_s, u"DIZUVURIROZ"_s, u"capflowaccount"_s, u"新"_s), 1);
+        write(wd.file(u"Config.ini"_s),
+              "; keep me\n[DIZUVURIROZ]\nCapFlowAccount=abc\n\n[Other]\nx=1,2\n");
+        QCOMPARE(
+            rt::SetProfileString(u"Config.ini"_s, u"dizuvuriroz"_s, u"CapFlowPassword"_s, u"p"_s),
+            1);
+        QCOMPARE(
+            rt::SetProfileString(u"Config.ini"_s, u"DIZUVURIROZ"_s, u"capflowaccount"_s, u"新"_s),
+            1);
         const QByteArray after = read(wd.file(u"Config.ini"_s));
         QVERIFY(after.contains("; keep me"));
         QCOMPARE(rt::ProfileString(u"Config.ini"_s, u"Other"_s, u"x"_s, {}), u"1,2"_s);
-        QCOMPARE(rt::ProfileString(u"Config.ini"_s, u"DIZUVURIROZ"_s, u"CapFlowAccount"_s, {}), u"新"_s);
-        QCOMPARE(rt::ProfileString(u"Config.ini"_s, u"DIZUVURIROZ"_s, u"CapFlowPassword"_s, {}), u"p"_s);
+        QCOMPARE(rt::ProfileString(u"Config.ini"_s, u"DIZUVURIROZ"_s, u"CapFlowAccount"_s, {}),
+                 u"新"_s);
+        QCOMPARE(rt::ProfileString(u"Config.ini"_s, u"DIZUVURIROZ"_s, u"CapFlowPassword"_s, {}),
+                 u"p"_s);
         QCOMPARE(after.count("[DIZUVURIROZ]"), 1);
     }
 
     void backslashIsAFolderSeparator()
     {
         TestWorkDir wd({}, false);
-        QCOMPARE(rt::resolvePath(u"DIZuvurIroz\\RURezadLogo.jpg"_s), wd.file(u"DIZuvurIroz/RURezadLogo.jpg"_s));
+        QCOMPARE(rt::resolvePath(u"DIZuvurIroz\\RURezadLogo.jpg"_s),
+                 wd.file(u"DIZuvurIroz/RURezadLogo.jpg"_s));
         QCOMPARE(rt::resolvePath(u".\\RURezadHelp.rtf"_s), wd.file(u"RURezadHelp.rtf"_s));
     }
 
@@ -130,10 +140,12 @@ private slots:
         QCOMPARE(rt::Date(2010, 2, 29), QDate(1900, 1, 1));
         QCOMPARE(rt::Date(2012, 2, 29), QDate(2012, 2, 29));
         QCOMPARE(rt::String(QDate()), QString());
-        QCOMPARE(rt::String(QDate(2010, 3, 5)), QLocale::system().toString(QDate(2010, 3, 5), QLocale::ShortFormat));
+        QCOMPARE(rt::String(QDate(2010, 3, 5)),
+                 QLocale::system().toString(QDate(2010, 3, 5), QLocale::ShortFormat));
         QCOMPARE(rt::Trim(u"  a b \t\n"_s), u"a b"_s);
         // decimal arithmetic is exact in base 10
-        QCOMPARE(rt::decimalToString(rt::Dec(u"1000"_s) * rt::Dec(u"10"_s) * rt::Dec(u"0.003"_s)), u"30"_s);
+        QCOMPARE(rt::decimalToString(rt::Dec(u"1000"_s) * rt::Dec(u"10"_s) * rt::Dec(u"0.003"_s)),
+                 u"30"_s);
     }
 
     void secretsAreSealedPerUser()
@@ -148,8 +160,9 @@ private slots:
         QString damaged = sealed;
         damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == u'A' ? u'B' : u'A';
         QVERIFY(rt::unprotectSecret(damaged).isNull());
-        const QString keyFile = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                                + u"/DIZuvurIroz/secret.key"_s;
+        const QString keyFile =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            u"/DIZuvurIroz/secret.key"_s;
         QCOMPARE(QFile(keyFile).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
     }

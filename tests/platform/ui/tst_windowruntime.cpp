@@ -1,5 +1,4 @@
 #include "TestWorkDir.h"
-
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Units.h"
@@ -16,7 +15,10 @@ using namespace Qt::Literals::StringLiterals;
 class w_probe : public QWidget
 {
 public:
-    explicit w_probe(QWidget *parent = nullptr) : QWidget(parent) {}
+    explicit w_probe(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+    }
     void onOpen()
     {
         parm = dz::message->StringParm;
@@ -129,7 +131,8 @@ private slots:
     {
         rt::MessageRecorder boxes;
         boxes.answers = {2};
-        QCOMPARE(rt::MessageBox(u"警告"_s, u"text"_s, rt::Icon::Question, rt::Buttons::YesNo, 2), 2);
+        QCOMPARE(rt::MessageBox(u"警告"_s, u"text"_s, rt::Icon::Question, rt::Buttons::YesNo, 2),
+                 2);
         QCOMPARE(rt::MessageBox(u"提示"_s, u"---保存成功!"_s), 1);
         QCOMPARE(boxes.shown.size(), 2);
         QCOMPARE(boxes.shown[0].buttons, rt::Buttons::YesNo);
