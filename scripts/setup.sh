@@ -11,7 +11,7 @@ PACKAGES=(
   unixodbc unixodbc-dev libsqliteodbc
   libsimpleini-dev libsodium-dev libboost-dev
   sqlite3 libsqlite3-dev
-  fonts-noto-cjk xvfb xauth
+  fonts-noto-cjk fonts-liberation2 xvfb xauth
   clang libclang-rt-14-dev
 )
 

@@ -1,5 +1,6 @@
 #include "shell/w_rurezad_main.h"
 
+#include "calendar/u_timebar_98.h"
 #include "ledger/JournalPage.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Fonts.h"
@@ -124,7 +125,7 @@ void w_rurezad_main::createControls()
     gb_1->setFont(rt::makeFont(u"宋体"_s, 10, true));
     rt::setUnitGeometry(gb_1, 1134, 124, 2565, 2600);
 
-    dw_timebar = named(new QWidget(c), u"dw_timebar"_s);
+    dw_timebar = named(new u_timebar_98(c), u"dw_timebar"_s);
     rt::setUnitGeometry(dw_timebar, 114, 120, 1015, 784);
 
     p_qzlogo = makePicture(c, u"p_qzlogo"_s, u"DIZuvurIroz\\RURezadLogo.jpg"_s);

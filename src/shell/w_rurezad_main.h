@@ -12,6 +12,7 @@ class QRadioButton;
 class QTabWidget;
 class BasicDataPage;
 class JournalPage;
+class u_timebar_98;
 class m_rurezad_main;
 
 // The main window: the hub of the system. Its client area holds, left, the
@@ -53,7 +54,7 @@ public:
     QLabel *st_stockselect;
     QGroupBox *gb_2;
     QGroupBox *gb_1;
-    QWidget *dw_timebar;
+    u_timebar_98 *dw_timebar;
     QLabel *p_qzlogo;
     QPushButton *cb_close;
 

@@ -1,3 +1,4 @@
+#include "calendar/u_timebar_98.h"
 #include "platform/ui/Units.h"
 #include "shell/w_rurezad_main.h"
 
