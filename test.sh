@@ -10,6 +10,10 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
+# the RTF reader takes files from anywhere: a minute of coverage-guided fuzzing
+bash scripts/fuzz.sh 60 > build/fuzz.log 2>&1 || { tail -n 40 build/fuzz.log; exit 1; }
+tail -n 3 build/fuzz.log
+
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDZ_SANITIZE=ON -DDZ_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 # the browser engine is not instrumented; its tests run in the normal build only

@@ -12,6 +12,9 @@ function(dz_add_test name)
           "ASAN_OPTIONS=detect_leaks=0" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   if(T_BROWSER)
     set(cmd xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:${name}>)
+    # Qt WebEngine's own Chromium code frees objects through mismatched sizes, which
+    # the address sanitizer would report on every page torn down
+    list(TRANSFORM env REPLACE "^(ASAN_OPTIONS=.*)$" "\\1:new_delete_type_mismatch=0")
     set(labels browser)
   else()
     set(cmd $<TARGET_FILE:${name}>)

@@ -5,6 +5,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Window.h"
 #include "shell/w_rurezad_about.h"
+#include "shell/w_rurezad_help.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -89,7 +90,7 @@ void m_rurezad_main::m_newversion_clicked()
 
 void m_rurezad_main::m_contents_clicked()
 {
-    // the help window lands with the rich-text editor
+    rt::Open<w_rurezad_help>(ParentWindow());
 }
 
 void m_rurezad_main::m_about_clicked()

@@ -2,6 +2,8 @@
 
 #include "calendar/u_timebar_98.h"
 #include "ledger/JournalPage.h"
+#include "ledger/RulesPage.h"
+#include "platform/browser/WebBrowser.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
@@ -68,7 +70,7 @@ void w_rurezad_main::createControls()
     mdi_1 = named(new QMdiArea(c), u"mdi_1"_s);
     mdi_1->setGeometry(0, 0, 0, 0); // takes no part in the layout
 
-    ole_1 = named(new QWidget(c), u"ole_1"_s);
+    ole_1 = named(new rt::WebBrowser(c), u"ole_1"_s);
     rt::setUnitGeometry(ole_1, 3726, 140, 928, 2568);
 
     st_34 = text(c, u"st_34"_s, u"查询或设置数据时请先选择日期"_s, rt::makeFont(u"Tahoma"_s, 8));
@@ -166,7 +168,7 @@ void w_rurezad_main::createPages()
     tabpage_1 = new JournalPage;
     tabpage_2 = named(new QWidget, u"tabpage_2"_s);
     tabpage_3 = named(new QWidget, u"tabpage_3"_s);
-    tabpage_4 = named(new QWidget, u"tabpage_4"_s);
+    tabpage_4 = new RulesPage;
     tabpage_5 = new BasicDataPage;
     tab_1->addTab(tabpage_1, u"操盘计划"_s);
     tab_1->addTab(tabpage_2, u"交易记录"_s);

@@ -12,7 +12,11 @@ class QRadioButton;
 class QTabWidget;
 class BasicDataPage;
 class JournalPage;
+class RulesPage;
 class u_timebar_98;
+namespace rt {
+class WebBrowser;
+}
 class m_rurezad_main;
 
 // The main window: the hub of the system. Its client area holds, left, the
@@ -40,7 +44,7 @@ public:
 
     // direct controls, in creation order
     QMdiArea *mdi_1;
-    QWidget *ole_1;
+    rt::WebBrowser *ole_1;
     QLabel *st_34;
     QTabWidget *tab_1;
     QLabel *st_frame;
@@ -62,7 +66,7 @@ public:
     JournalPage *tabpage_1;
     QWidget *tabpage_2;
     QWidget *tabpage_3;
-    QWidget *tabpage_4;
+    RulesPage *tabpage_4;
     BasicDataPage *tabpage_5;
 
 protected:

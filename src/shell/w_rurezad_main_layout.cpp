@@ -1,4 +1,5 @@
 #include "calendar/u_timebar_98.h"
+#include "platform/browser/WebBrowser.h"
 #include "platform/ui/Units.h"
 #include "shell/w_rurezad_main.h"
 

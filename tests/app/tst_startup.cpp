@@ -1,4 +1,5 @@
 #include "TestWorkDir.h"
+#include "WindowTestMain.h"
 #include "app/dizuvuriroz.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Globals.h"
@@ -43,7 +44,8 @@ private slots:
     {
         QList<QPointer<QWidget>> windows;
         for (QWidget *w : QApplication::topLevelWidgets())
-            windows << w;
+            if (!w->parentWidget()) // popups and child windows go with their owners
+                windows << w;
         for (const auto &w : windows)
             delete w.data();
     }
@@ -135,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartup)
+DZ_WINDOW_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

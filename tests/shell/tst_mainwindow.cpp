@@ -1,4 +1,6 @@
 #include "TestWorkDir.h"
+#include "WindowTestMain.h"
+#include "platform/browser/WebBrowser.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Units.h"
@@ -6,6 +8,8 @@
 #include "shell/BasicDataPage.h"
 #include "shell/m_rurezad_main.h"
 #include "shell/w_rurezad_about.h"
+#include "shell/w_rurezad_help.h"
+#include "platform/richtext/RichTextEdit.h"
 #include "shell/w_rurezad_main.h"
 
 #include <QAction>
@@ -19,6 +23,8 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QtTest>
 
@@ -181,6 +187,48 @@ private slots:
             u"---------请到 http://127.0.0.1/product 了解版本更新信息!更新前请将原来文件夹内的DIZuvurIrozDB.MDB文件备份，更新完成后用备份好的DIZuvurIrozDB.MDB文件覆盖新文件就可保留原数据！"_s);
     }
 
+    void helpWindowReloadsItsDocumentOnEveryOpening()
+    {
+        auto writeHelp = [&](const QByteArray &rtf) {
+            QFile f(wd->file(u"RURezadHelp.rtf"_s));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(rtf);
+        };
+        writeHelp("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0 "
+                  "\\'b0\\'ef\\'d6\\'fa\\par}"); // 帮助 in GBK
+        win->menu->toolbar->actions()[2]->trigger();
+        QPointer<w_rurezad_help> help = rt::windowRef<w_rurezad_help>();
+        QVERIFY(help);
+        QCOMPARE(help->parentWidget(), win.data());
+        QCOMPARE(help->windowTitle(), u"青鸾股票助手帮助手册"_s);
+        QCOMPARE(help->rte_help->document()->toPlainText().trimmed(), u"帮助"_s);
+        QVERIFY(help->rte_help->isDisplayOnly());
+        QTest::keyClicks(help->rte_help->editor(), u"xyz"_s);
+        QTest::keyClick(help->rte_help->editor(), Qt::Key_Backspace);
+        QCOMPARE(help->rte_help->document()->toPlainText().trimmed(), u"帮助"_s);
+
+        // the close box closes only the help window; the next opening reads the file again
+        help->close();
+        QTRY_VERIFY(help.isNull());
+        writeHelp("{\\rtf1\\ansi second edition\\par}");
+        win->menu->m_contents->trigger();
+        help = rt::windowRef<w_rurezad_help>();
+        QCOMPARE(help->rte_help->document()->toPlainText().trimmed(), u"second edition"_s);
+        help->close();
+        QTRY_VERIFY(help.isNull());
+
+        QVERIFY(QFile::remove(wd->file(u"RURezadHelp.rtf"_s)));
+        win->menu->m_contents->trigger();
+        help = rt::windowRef<w_rurezad_help>();
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(help->rte_help->document()->toPlainText(), QString());
+
+        // Esc in the help editor ends the run
+        QTest::keyClick(help->rte_help->editor(), Qt::Key_Escape);
+        QTRY_VERIFY(win.isNull());
+        QVERIFY(help.isNull());
+    }
+
     void aboutWindow()
     {
         win->menu->m_about->trigger();
@@ -211,5 +259,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainWindow)
+DZ_WINDOW_TEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

@@ -1,16 +1,12 @@
 #include "app/dizuvuriroz.h"
+#include "platform/browser/WebEngineSetup.h"
 #include "platform/ui/Fonts.h"
 
 #include <QApplication>
 
-#include <unistd.h>
-
 int main(int argc, char *argv[])
 {
-    // Qt WebEngine refuses its sandbox as root; ordinary users keep it
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    rt::prepareWebEngine();
     QApplication app(argc, argv);
     rt::installFontSubstitutes();
 
