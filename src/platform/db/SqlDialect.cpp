@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -65,9 +66,12 @@ public:
 
     QVariant lastInsertId(QSqlDatabase &db, QSqlQuery &insert) const override
     {
-        const QVariant id = insert.lastInsertId();
-        if (id.isValid())
-            return id;
+        // QSQLITE knows the key; QODBC has no such feature and says so on every call
+        if (db.driver()->hasFeature(QSqlDriver::LastInsertId)) {
+            const QVariant id = insert.lastInsertId();
+            if (id.isValid())
+                return id;
+        }
         QSqlQuery q(db);
         if (q.exec(u"SELECT last_insert_rowid()"_s) && q.next())
             return q.value(0);

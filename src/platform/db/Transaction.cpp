@@ -85,6 +85,9 @@ void Transaction::disconnect()
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        // what nobody committed is not kept; this also ends the always-open transaction
+        if (db.isOpen() && m_connected && !AutoCommit)
+            db.rollback();
         if (db.isOpen())
             db.close();
     }

@@ -187,6 +187,7 @@ void RichTextEdit::setDefaultFont(const QFont &font)
     // the widget's font is what the document falls back on, and it survives style changes
     m_edit->setFont(font);
     m_edit->document()->setDefaultFont(font);
+    m_toolBar->showFormat(m_edit->currentCharFormat());
 }
 
 void RichTextEdit::setBackColor(const QColor &colour)

@@ -24,10 +24,11 @@ public:
 
     // The colours the colour button offers: the sixteen of the classic palette.
     static QList<QColor> palette16();
+    // Shows the format at the cursor, the document's default font filling the gaps.
+    void showFormat(const QTextCharFormat &format);
 
 private:
     void merge(const QTextCharFormat &format);
-    void showFormat(const QTextCharFormat &format);
     void showAlignment();
     QAction *addToggle(const QString &name, const QString &text, const QString &tip);
     QAction *addAlignment(const QString &name, Qt::Alignment alignment, const QString &tip);

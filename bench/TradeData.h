@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Fills a database file (made from data/schema.sql) with generated trades: a
+// few hundred a day over consecutive days, buys and sells mixed.
+namespace bench {
+
+struct TradeData
+{
+    QDate firstDay;
+    int days = 0;
+};
+
+// Creates `file` afresh with `count` trades; false with a message on failure.
+bool generateTrades(const QString &file, int count, TradeData &data, QString &error);
+// The schema text of the repository.
+QString schemaText();
+
+} // namespace bench

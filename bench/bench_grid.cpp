@@ -1,0 +1,264 @@
+// Times the grid engine against the sqlite3 shell and a plain insert loop.
+//   dz_bench_grid [--rows N] [--dir DIR]
+// Generates DIR/DIZuvurIrozDB.mdb with N trades (default 1,000,000; DIR a
+// temporary folder unless given), then prints each measure with its ratio.
+#include "TradeData.h"
+#include "ledger/TradeGridDefinitions.h"
+#include "platform/db/Transaction.h"
+#include "platform/grid/DataStore.h"
+#include "platform/grid/DataWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <malloc.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kColumns = u"id, stockcode, stockname, tradecount, memo, direction, tradetime, "
+                         "feerate, taxrate, tradeprice"_s;
+
+double bestOf(int runs, const std::function<void()> &prepare, const std::function<void()> &measured)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        QElapsedTimer t;
+        t.start();
+        measured();
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+double shell(const QString &file, const QString &sql, int runs)
+{
+    return bestOf(
+        runs, [] {},
+        [&] {
+            QProcess p;
+            p.setStandardOutputFile(QProcess::nullDevice());
+            p.start(u"sqlite3"_s, {u"-batch"_s, file, sql});
+            if (!p.waitForFinished(-1) || p.exitCode() != 0)
+                std::fprintf(stderr, "sqlite3 failed\n");
+        });
+}
+
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+// What the cells themselves hold: the variants and the text they point to.
+size_t valueBytes(const rt::RowBuffer &rows)
+{
+    size_t bytes = 0;
+    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+        for (int c = 0; c < rows.columnCount(); ++c) {
+            const QVariant &v = rows.value(r, c);
+            bytes += sizeof(QVariant);
+            if (v.typeId() == QMetaType::QString) {
+                QString s = v.toString();
+                if (void *d = s.data_ptr().d_ptr())
+                    bytes += malloc_usable_size(d) + sizeof(size_t);
+            }
+        }
+    }
+    return bytes;
+}
+
+void line(const char *what, double ours, double theirs, const char *against, double goal)
+{
+    const double ratio = ours / theirs;
+    std::printf("%-34s %10.1f ms  %-20s %10.1f ms  ratio %5.2f  (goal <= %.1f) %s\n", what, ours,
+                against, theirs, ratio, goal, ratio <= goal ? "ok" : "MISSED");
+}
+
+void fillNewRows(rt::DataStore &ds, const QDate &day, int count)
+{
+    const QString buy = u"买进"_s;
+    ds.Retrieve({day, buy});
+    for (int i = 0; i < count; ++i) {
+        const long r = ds.InsertRow(0);
+        ds.SetItem(r, u"stockcode", QString::number(600000 + i % 2000));
+        ds.SetItem(r, u"stockname", QString(u"Stock "_s + QString::number(i % 2000)));
+        ds.SetItem(r, u"tradecount", 100 * (1 + i % 50));
+        ds.SetItem(r, u"memo", u"note"_s);
+        ds.SetItem(r, u"direction", buy);
+        ds.SetItem(r, u"tradetime", day);
+        ds.SetItem(r, u"feerate", 0.003);
+        ds.SetItem(r, u"taxrate", 0.001);
+        ds.SetItem(r, u"tradeprice", 10.25 + i % 100);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int rows = 1000000;
+    QString dir;
+    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == u"--rows"_s)
+            rows = args.at(i + 1).toInt();
+        else if (args.at(i) == u"--dir"_s)
+            dir = args.at(i + 1);
+    }
+    QTemporaryDir temp;
+    if (dir.isEmpty())
+        dir = temp.path();
+    QDir::setCurrent(dir);
+    const QString file = QDir(dir).filePath(u"DIZuvurIrozDB.mdb"_s);
+
+    QElapsedTimer gen;
+    gen.start();
+    bench::TradeData data;
+    QString error;
+    if (!bench::generateTrades(file, rows, data, error)) {
+        std::fprintf(stderr, "generating failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("generated %d trades over %d days in %.1f s (%s)\n\n", rows, data.days,
+                double(gen.elapsed()) / 1000.0, qPrintable(file));
+
+    rt::Transaction t;
+    t.Database = u"DIZuvurIrozDB.mdb"_s;
+    if (t.connect() != 0) {
+        std::fprintf(stderr, "connect failed: %s\n", qPrintable(t.SQLErrText));
+        return 1;
+    }
+    const QString buy = u"买进"_s;
+    const QDate day = data.firstDay.addDays(data.days / 2);
+    const QString allSql = u"SELECT "_s + kColumns + u" FROM RURezadTrade"_s;
+    const QString daySql = u"SELECT "_s + kColumns + u" FROM RURezadTrade WHERE tradetime = '"_s +
+                           day.toString(u"yyyy-MM-dd"_s) + u" 00:00:00' AND direction = '"_s + buy +
+                           u"'"_s;
+    const int runs = 3;
+
+    // all rows
+    rt::DataStore all(dw_stockbuy());
+    all.SetTransObject(&t);
+    all.SetSQLSelect(allSql);
+    long count = 0;
+    const double oursAll = bestOf(
+        runs, [] {},
+        [&] {
+            count = all.Retrieve({day, buy});
+        });
+    const double shellAll = shell(file, allSql, runs);
+    line("Retrieve, all rows", oursAll, shellAll, "sqlite3 shell", 2.0);
+    std::printf("%-34s %ld rows\n", "", count);
+
+    // memory beyond the values
+    {
+        rt::DataStore fresh(dw_stockbuy());
+        fresh.SetTransObject(&t);
+        fresh.SetSQLSelect(allSql);
+        const size_t before = heapInUse();
+        const long n = fresh.Retrieve({day, buy});
+        const size_t after = heapInUse();
+        const size_t values = valueBytes(fresh.rows());
+        const double total = double(after - before) / double(n);
+        const double beyond = (double(after - before) - double(values)) / double(n);
+        std::printf("%-34s %10.1f B/row  (values %.1f B/row, total %.1f B/row)  goal <= 200 %s\n",
+                    "memory beyond the values", beyond, double(values) / double(n), total,
+                    beyond <= 200 ? "ok" : "MISSED");
+    }
+    {
+        QElapsedTimer sums;
+        sums.start();
+        QStringList texts;
+        for (int i = 0; i < int(all.definition().summary.size()); ++i)
+            if (!all.definition().summary.at(i).sumOf.isEmpty())
+                texts << all.definition().summary.at(i).name + u" "_s + all.sum(i).toString();
+        std::printf("%-34s %10.1f ms  (%s)\n", "totals of the rows, worked out once",
+                    double(sums.nsecsElapsed()) / 1e6, qPrintable(texts.join(u", "_s)));
+    }
+    all.Retrieve({day.addYears(100), buy}); // let the million rows go
+
+    // one day
+    rt::DataStore oneDay(dw_stockbuy());
+    oneDay.SetTransObject(&t);
+    const double oursDay = bestOf(
+        runs, [] {},
+        [&] {
+            count = oneDay.Retrieve({day, buy});
+        });
+    const double shellDay = shell(file, daySql, runs);
+    line("Retrieve, one day's buys", oursDay, shellDay, "sqlite3 shell", 2.0);
+    std::printf("%-34s %ld rows\n", "", count);
+
+    // 10,000 new rows in one transaction
+    const int newRows = 10000;
+    const QDate emptyDay = data.firstDay.addDays(-10);
+    const auto plainLoop = [&] {
+        QSqlQuery q(t.database());
+        q.prepare(u"INSERT INTO RURezadTrade (stockcode, stockname, tradecount, memo, direction, "
+                  "tradetime, feerate, taxrate, tradeprice) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+        const QString time = emptyDay.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s;
+        for (int i = 0; i < newRows; ++i) {
+            q.bindValue(0, QString::number(600000 + i % 2000));
+            q.bindValue(1, QString(u"Stock "_s + QString::number(i % 2000)));
+            q.bindValue(2, 100 * (1 + i % 50));
+            q.bindValue(3, u"note"_s);
+            q.bindValue(4, buy);
+            q.bindValue(5, time);
+            q.bindValue(6, 0.003);
+            q.bindValue(7, 0.001);
+            q.bindValue(8, 10.25 + i % 100);
+            q.exec();
+        }
+    };
+    rt::DataStore inserts(dw_stockbuy());
+    inserts.SetTransObject(&t);
+    int rc = 0;
+    double oursInsert = 1e300, plainInsert = 1e300;
+    for (int round = 0; round < runs; ++round) {
+        plainInsert = std::min(plainInsert, bestOf(
+                                                1, [] {}, plainLoop));
+        t.rollback();
+        oursInsert = std::min(oursInsert, bestOf(
+                                              1, [&] { fillNewRows(inserts, emptyDay, newRows); },
+                                              [&] { rc = inserts.Update(); }));
+        t.rollback();
+    }
+    line("Update, 10,000 new rows", oursInsert, plainInsert, "prepared-insert loop", 1.5);
+    std::printf("%-34s Update returned %d, keys read back\n", "", rc);
+
+    // the control over all rows: only the lines on screen are painted
+    rt::DataWindow dw(dw_stockbuy());
+    dw.resize(1400, 700);
+    dw.SetTransObject(&t);
+    dw.SetSQLSelect(allSql);
+    QElapsedTimer paint;
+    paint.start();
+    dw.Retrieve({day, buy});
+    const double retrieveMs = double(paint.nsecsElapsed()) / 1e6;
+    dw.show();
+    paint.restart();
+    dw.grab();
+    const double firstPaint = double(paint.nsecsElapsed()) / 1e6;
+    paint.restart();
+    for (long r : {250000L, 500000L, 750000L, dw.RowCount()}) {
+        dw.ScrollToRow(r);
+        dw.grab();
+    }
+    const double scrolled = double(paint.nsecsElapsed()) / 1e6 / 4.0;
+    std::printf("\ncontrol over %ld rows: Retrieve %.0f ms, first paint with totals over all rows "
+                "%.0f ms, scroll and repaint %.1f ms each\n",
+                dw.RowCount(), retrieveMs, firstPaint, scrolled);
+    return 0;
+}

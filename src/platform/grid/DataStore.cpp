@@ -1,0 +1,382 @@
+#include "platform/grid/DataStore.h"
+
+#include "platform/db/Transaction.h"
+#include "platform/grid/GridFormat.h"
+#include "platform/grid/GridRow.h"
+#include "platform/grid/SqlSelect.h"
+#include "platform/grid/UpdateWriter.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace rt {
+namespace {
+
+QVariant argumentValue(const QVariant &v, ColumnType type)
+{
+    if (!v.isValid() || v.isNull())
+        return v;
+    switch (type) {
+    case ColumnType::Date:
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().date();
+        if (v.typeId() == QMetaType::QString)
+            return Transaction::toDateTime(v).date();
+        return v;
+    case ColumnType::DateTime:
+        if (v.typeId() == QMetaType::QDate)
+            return QDateTime(v.toDate(), QTime(0, 0));
+        if (v.typeId() == QMetaType::QString)
+            return Transaction::toDateTime(v);
+        return v;
+    default:
+        return v;
+    }
+}
+
+} // namespace
+
+DataStore::DataStore(const GridDefinition &definition)
+    : m_def(definition)
+    , m_rows(int(definition.columns.size()))
+    , m_select(definition.select)
+    , m_sums(size_t(definition.summary.size()))
+{
+}
+
+DataStore::~DataStore() = default;
+
+int DataStore::SetTransObject(Transaction *transaction)
+{
+    m_trans = transaction;
+    return 1;
+}
+
+long DataStore::Retrieve(const QVariantList &arguments)
+{
+    m_rows.clear();
+    m_current = 0;
+    invalidateSums();
+    m_error.clear();
+    if (!m_trans || !m_trans->isConnected()) {
+        m_error = u"the grid has no connected transaction"_s;
+        return -1;
+    }
+    if (arguments.size() != m_def.arguments.size()) {
+        m_error = u"the grid expects %1 retrieve arguments"_s.arg(m_def.arguments.size());
+        return -1;
+    }
+    const SqlSelect select = SqlSelect::parse(m_select);
+    if (!select.isValid()) {
+        m_error = u"the grid's SELECT has an unclosed quote"_s;
+        return -1;
+    }
+    QVariantList values;
+    for (const QString &name : select.names()) {
+        qsizetype a = 0;
+        while (a < m_def.arguments.size() &&
+               m_def.arguments.at(a).name.compare(name, Qt::CaseInsensitive) != 0)
+            ++a;
+        if (a < m_def.arguments.size()) {
+            values << argumentValue(arguments.at(a), m_def.arguments.at(a).type);
+            continue;
+        }
+        const auto bound = m_bound.constFind(name);
+        if (bound == m_bound.constEnd()) {
+            m_error = u"no value for :"_s + name;
+            return -1;
+        }
+        values << bound.value();
+    }
+
+    QSqlQuery q;
+    if (!m_trans->prepare(q, select.positional(), values) || !m_trans->exec(q)) {
+        m_error = m_trans->SQLErrText;
+        return -1;
+    }
+    // result columns by name, else by place
+    const QSqlRecord record = q.record();
+    const int n = m_rows.columnCount();
+    std::vector<int> from(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c) {
+        int i = record.indexOf(m_def.columns.at(c).name);
+        if (i < 0)
+            i = c < record.count() ? c : -1;
+        if (i < 0) {
+            m_error = u"the SELECT gives no column "_s + m_def.columns.at(c).name;
+            return -1;
+        }
+        from[size_t(c)] = i;
+    }
+    while (q.next()) {
+        QVariant *row = m_rows.appendStored();
+        for (int c = 0; c < n; ++c)
+            row[c] = q.value(from[size_t(c)]);
+    }
+    if (q.lastError().isValid()) {
+        m_error = q.lastError().text();
+        m_rows.clear();
+        return -1;
+    }
+    m_current = m_rows.rowCount() > 0 ? 1 : 0;
+    return RowCount();
+}
+
+long DataStore::InsertRow(long row)
+{
+    if (row < 0 || row > RowCount())
+        return -1;
+    const qsizetype at = row == 0 ? m_rows.rowCount() : row - 1;
+    m_rows.insertNew(at);
+    if (m_current > at)
+        ++m_current;
+    addToSums(at, +1);
+    return long(at + 1);
+}
+
+int DataStore::DeleteRow(long row)
+{
+    if (row == 0)
+        row = m_current;
+    if (!validRow(row))
+        return -1;
+    addToSums(row - 1, -1);
+    m_rows.remove(row - 1);
+    if (m_current > row || m_current > RowCount())
+        --m_current;
+    return 1;
+}
+
+std::optional<QVariant> DataStore::normalise(const QVariant &value, ColumnType type)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    switch (type) {
+    case ColumnType::Char:
+        return QVariant(value.toString());
+    case ColumnType::Long: {
+        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+            return QVariant();
+        long long whole = 0;
+        if (!GridNumber::fromVariant(value).toWhole(whole))
+            return std::nullopt;
+        return QVariant(qlonglong(whole));
+    }
+    case ColumnType::Real:
+    case ColumnType::Number: {
+        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+            return QVariant();
+        const GridNumber n = GridNumber::fromVariant(value);
+        if (n.isEmpty())
+            return std::nullopt;
+        return QVariant(n.toDouble());
+    }
+    case ColumnType::DateTime:
+    case ColumnType::Date: {
+        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+            return QVariant();
+        const QDateTime dt = Transaction::toDateTime(value);
+        if (!dt.isValid())
+            return std::nullopt;
+        return type == ColumnType::Date ? QVariant(dt.date()) : QVariant(dt);
+    }
+    }
+    return std::nullopt;
+}
+
+int DataStore::SetItem(long row, QStringView column, const QVariant &value)
+{
+    const int c = m_def.columnIndex(column);
+    if (!validRow(row) || c < 0)
+        return -1;
+    const auto v = normalise(value, m_def.columns.at(c).type);
+    if (!v)
+        return -1;
+    addToSums(row - 1, -1);
+    m_rows.set(row - 1, c, *v);
+    addToSums(row - 1, +1);
+    return 1;
+}
+
+QVariant DataStore::GetItemValue(long row, QStringView column) const
+{
+    const int c = m_def.columnIndex(column);
+    if (!validRow(row) || c < 0)
+        return {};
+    return m_rows.value(row - 1, c);
+}
+
+QString DataStore::GetItemString(long row, QStringView column) const
+{
+    if (!validRow(row))
+        return {};
+    const int c = m_def.columnIndex(column);
+    if (c >= 0)
+        return GridFormat::plain(m_rows.value(row - 1, c), m_def.columns.at(c).type);
+    const int k = m_def.computedIndex(column);
+    return k < 0 ? QString() : computed(row - 1, k).toString();
+}
+
+GridNumber DataStore::GetItemDecimal(long row, QStringView column) const
+{
+    return validRow(row) ? numberAt(row - 1, column) : GridNumber();
+}
+
+double DataStore::GetItemNumber(long row, QStringView column) const
+{
+    const GridNumber n = GetItemDecimal(row, column);
+    return n.toDouble();
+}
+
+QDateTime DataStore::GetItemDateTime(long row, QStringView column) const
+{
+    return Transaction::toDateTime(GetItemValue(row, column));
+}
+
+QDate DataStore::GetItemDate(long row, QStringView column) const
+{
+    return GetItemDateTime(row, column).date();
+}
+
+RowStatus DataStore::GetItemStatus(long row) const
+{
+    return validRow(row) ? m_rows.status(row - 1) : RowStatus::NotModified;
+}
+
+long DataStore::ModifiedCount() const
+{
+    long n = 0;
+    for (qsizetype i = 0; i < m_rows.rowCount(); ++i) {
+        const RowStatus s = m_rows.status(i);
+        n += s == RowStatus::DataModified || s == RowStatus::NewModified;
+    }
+    return n;
+}
+
+int DataStore::SetRow(long row)
+{
+    if (!validRow(row))
+        return -1;
+    m_current = row;
+    return 1;
+}
+
+int DataStore::SelectRow(long row, bool select)
+{
+    if (row == 0) {
+        for (qsizetype i = 0; i < m_rows.rowCount(); ++i)
+            m_rows.setSelected(i, select);
+        return 1;
+    }
+    if (!validRow(row))
+        return -1;
+    m_rows.setSelected(row - 1, select);
+    return 1;
+}
+
+bool DataStore::IsSelected(long row) const
+{
+    return validRow(row) && m_rows.isSelected(row - 1);
+}
+
+int DataStore::SetSQLSelect(const QString &select, const QVariantMap &bound)
+{
+    if (!SqlSelect::parse(select).isValid())
+        return -1;
+    m_select = select;
+    m_bound = bound;
+    return 1;
+}
+
+int DataStore::Update()
+{
+    m_error.clear();
+    if (!m_trans || !m_trans->isConnected()) {
+        m_error = u"the grid has no connected transaction"_s;
+        return -1;
+    }
+    UpdateWriter writer(m_def, *m_trans);
+    const int rc = writer.write(m_rows);
+    if (rc != 1) {
+        m_error = writer.errorText();
+        return rc;
+    }
+    if (writer.keysReadBack())
+        invalidateSums();
+    return 1;
+}
+
+int DataStore::resolve(QStringView name) const
+{
+    const auto nameOf = [this](int resolved) -> const QString & {
+        return resolved >= 0 ? m_def.columns.at(resolved).name
+                             : m_def.computed.at(-2 - resolved).name;
+    };
+    for (const Name &n : m_names)
+        if (n.text == name.data() && n.size == name.size() &&
+            QStringView(nameOf(n.resolved)).compare(name, Qt::CaseInsensitive) == 0)
+            return n.resolved;
+    int resolved = m_def.columnIndex(name);
+    if (resolved < 0) {
+        const int k = m_def.computedIndex(name);
+        if (k < 0)
+            return -1;
+        resolved = -2 - k;
+    }
+    m_names[m_nextName++ % m_names.size()] = {name.data(), name.size(), resolved};
+    return resolved;
+}
+
+GridNumber DataStore::numberAt(qsizetype index, QStringView column) const
+{
+    const int c = resolve(column);
+    if (c >= 0)
+        return GridNumber::fromVariant(m_rows.value(index, c));
+    return c == -1 ? GridNumber() : computed(index, -2 - c);
+}
+
+GridNumber DataStore::computed(qsizetype index, int computedColumn) const
+{
+    const RowExpression &e = m_def.computed.at(computedColumn).expression;
+    return e ? e(GridRow(*this, index)) : GridNumber();
+}
+
+void DataStore::invalidateSums()
+{
+    for (auto &s : m_sums)
+        s.reset();
+}
+
+void DataStore::addToSums(qsizetype index, int sign) const
+{
+    for (size_t i = 0; i < m_sums.size(); ++i) {
+        if (!m_sums[i])
+            continue;
+        const GridNumber n = numberAt(index, m_def.summary.at(qsizetype(i)).sumOf);
+        if (!n.isEmpty())
+            *m_sums[i] = *m_sums[i] + (sign > 0 ? n : -n);
+    }
+}
+
+GridNumber DataStore::sum(int summaryItem) const
+{
+    const SummaryItem &item = m_def.summary.at(summaryItem);
+    if (item.sumOf.isEmpty())
+        return {};
+    std::optional<GridNumber> &s = m_sums[size_t(summaryItem)];
+    if (!s) {
+        GridNumber total(0LL);
+        for (qsizetype i = 0; i < m_rows.rowCount(); ++i) {
+            const GridNumber n = numberAt(i, item.sumOf);
+            if (!n.isEmpty())
+                total = total + n;
+        }
+        s = total;
+    }
+    return *s;
+}
+
+} // namespace rt

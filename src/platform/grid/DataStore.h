@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/grid/GridDefinition.h"
+#include "platform/grid/GridNumber.h"
+#include "platform/grid/RowBuffer.h"
+
+#include <QDateTime>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace rt {
+
+class Transaction;
+
+// A grid without a window: one definition, its rows and marks, retrieval,
+// computed columns, sums and the save. Rows count from 1 as in the runtime; 0
+// where an operation takes it means "none" or "the end", as each one says.
+class DataStore
+{
+public:
+    explicit DataStore(const GridDefinition &definition);
+    ~DataStore();
+
+    const GridDefinition &definition() const { return m_def; }
+    const RowBuffer &rows() const { return m_rows; }
+
+    // Binds the store to a transaction for its life; not owned.
+    int SetTransObject(Transaction *transaction);
+    Transaction *transaction() const { return m_trans; }
+
+    // Replaces all rows with what the SELECT gives for the arguments, in the
+    // order of the definition's retrieve arguments. Drops every pending change
+    // and the deleted list. Returns the row count, or -1 (the store is then empty).
+    long Retrieve(const QVariantList &arguments = {});
+
+    // Appends an empty new row (row 0) or inserts it before `row`; returns its number.
+    long InsertRow(long row);
+    // Deletes `row` (0: the current row); a stored row goes to the deleted list.
+    int DeleteRow(long row);
+    // Sets a value and marks it changed. Returns 1, or -1 for no such row or
+    // column, or a value the column cannot hold.
+    int SetItem(long row, QStringView column, const QVariant &value);
+
+    QString GetItemString(long row, QStringView column) const;
+    GridNumber GetItemDecimal(long row, QStringView column) const;
+    double GetItemNumber(long row, QStringView column) const;
+    QDateTime GetItemDateTime(long row, QStringView column) const;
+    QDate GetItemDate(long row, QStringView column) const;
+    QVariant GetItemValue(long row, QStringView column) const;
+    RowStatus GetItemStatus(long row) const;
+
+    long RowCount() const { return long(m_rows.rowCount()); }
+    long DeletedCount() const { return long(m_rows.deletedCount()); }
+    long ModifiedCount() const;
+    long GetRow() const { return m_current; }
+    int SetRow(long row);
+
+    int SelectRow(long row, bool select);
+    bool IsSelected(long row) const;
+
+    // The SELECT with its named placeholders. A replacement may name further
+    // placeholders, whose values are given here and bound at every retrieval.
+    QString GetSQLSelect() const { return m_select; }
+    int SetSQLSelect(const QString &select, const QVariantMap &bound = {});
+
+    // Writes the pending changes (see UpdateWriter); 1 or -1. Never commits.
+    int Update();
+    QString lastError() const { return m_error; }
+
+    // Computed values and sums for the presentation.
+    GridNumber numberAt(qsizetype index, QStringView column) const;
+    GridNumber computed(qsizetype index, int computedColumn) const;
+    // The sum of a totals-band object over all rows shown; empty values are skipped.
+    GridNumber sum(int summaryItem) const;
+
+    // A value as the column keeps it: typed, or nullopt when it cannot be.
+    static std::optional<QVariant> normalise(const QVariant &value, ColumnType type);
+
+private:
+    bool validRow(long row) const { return row >= 1 && row <= RowCount(); }
+    // A column or computed column by name; computed ones come back as -2 - index.
+    int resolve(QStringView name) const;
+    void invalidateSums();
+    void addToSums(qsizetype index, int sign) const;
+
+    const GridDefinition &m_def;
+    RowBuffer m_rows;
+    Transaction *m_trans = nullptr;
+    QString m_select;
+    QVariantMap m_bound;
+    long m_current = 0;
+    QString m_error;
+    // sums are worked out when first asked for, then kept up to date row by row
+    mutable std::vector<std::optional<GridNumber>> m_sums;
+    // computed columns name their operands with literals: remember where those live
+    struct Name
+    {
+        const QChar *text = nullptr;
+        qsizetype size = 0;
+        int resolved = -1;
+    };
+    mutable std::array<Name, 16> m_names;
+    mutable size_t m_nextName = 0;
+};
+
+} // namespace rt

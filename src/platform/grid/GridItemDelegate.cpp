@@ -1,0 +1,142 @@
+#include "platform/grid/GridItemDelegate.h"
+
+#include "platform/grid/DataWindow.h"
+#include "platform/grid/GridFormat.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/MaskedDateValidator.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace rt {
+namespace {
+
+constexpr const char *kOriginal = "dz_original";
+
+} // namespace
+
+GridItemDelegate::GridItemDelegate(DataWindow *window, GridModel *model, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_window(window)
+    , m_model(model)
+{
+}
+
+QWidget *GridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                        const QModelIndex &index) const
+{
+    const ShownColumn &col = m_model->shown(index.column());
+    QWidget *editor = nullptr;
+    if (col.edit.kind == EditKind::DropDown) {
+        auto *box = new QComboBox(parent);
+        for (const CodeEntry &e : col.edit.codeTable)
+            box->addItem(e.text, e.value);
+        editor = box;
+    } else {
+        auto *line = new QLineEdit(parent);
+        line->setFrame(false);
+        line->setAlignment(col.alignment | Qt::AlignVCenter);
+        switch (col.edit.kind) {
+        case EditKind::Text:
+            if (col.edit.limit > 0)
+                line->setMaxLength(col.edit.limit);
+            break;
+        case EditKind::WholeNumber:
+            line->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(u"([-+]?\\d+)?"_s), line));
+            break;
+        case EditKind::Number:
+            line->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(u"([-+]?(\\d+\\.?\\d*|\\.\\d+))?"_s), line));
+            break;
+        case EditKind::Mask:
+            line->setInputMask(GridFormat::maskInputMask(col.edit.mask));
+            if (GridFormat::isDateMask(col.edit.mask))
+                line->setValidator(new MaskedDateValidator(col.edit.mask, line));
+            break;
+        default:
+            break;
+        }
+        editor = line;
+    }
+    editor->setObjectName(col.name);
+    // clicks on the open editor are clicks on the grid
+    editor->installEventFilter(m_window);
+    m_editor = editor;
+    m_editorIndex = index;
+    return editor;
+}
+
+void GridItemDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
+{
+    if (m_editor == editor)
+        m_editor.clear();
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+QString GridItemDelegate::editorText(const QWidget *editor)
+{
+    if (auto *box = qobject_cast<const QComboBox *>(editor))
+        return box->currentIndex() < 0 ? QString() : box->currentData().toString();
+    if (auto *line = qobject_cast<const QLineEdit *>(editor)) {
+        if (line->inputMask().isEmpty())
+            return line->text();
+        // a mask with nothing typed is an empty cell
+        const QString t = line->text();
+        for (QChar c : t)
+            if (c.isLetterOrNumber())
+                return t;
+        return QString();
+    }
+    return {};
+}
+
+void GridItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QString text = m_model->editText(index.row(), index.column());
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        box->setCurrentIndex(box->findData(text));
+        if (box->currentIndex() < 0 && text.isEmpty())
+            box->setCurrentIndex(box->findData(QString()));
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->setText(text);
+        line->selectAll();
+    }
+    editor->setProperty(kOriginal, editorText(editor));
+}
+
+void GridItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *,
+                                    const QModelIndex &index) const
+{
+    const QString text = editorText(editor);
+    if (text == editor->property(kOriginal).toString()) {
+        m_lastAccepted = true;
+        return;
+    }
+    m_lastAccepted = m_window->acceptEdit(index.row() + 1, index.column(), text);
+    // the text now stands for the cell; a second acceptance changes nothing
+    if (m_lastAccepted)
+        editor->setProperty(kOriginal, text);
+}
+
+void GridItemDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                            const QModelIndex &) const
+{
+    editor->setGeometry(option.rect);
+}
+
+bool GridItemDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_window->raiseEnter())
+            return true;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+} // namespace rt

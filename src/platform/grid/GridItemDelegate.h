@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+namespace rt {
+
+class DataWindow;
+class GridModel;
+
+// The cell editors of a grid, made from the column's edit style: free text with
+// its character limit, whole number, number, edit mask, drop-down list. A text
+// is accepted when it changed; it then goes to the grid, which raises
+// itemchanged before the value enters the row.
+class GridItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    GridItemDelegate(DataWindow *window, GridModel *model, QObject *parent = nullptr);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+
+    // The editor open in the grid, if any.
+    QWidget *editor() const { return m_editor; }
+    QModelIndex editorIndex() const
+    {
+        return m_editor ? QModelIndex(m_editorIndex) : QModelIndex();
+    }
+    // Whether the last text handed over was taken into the row.
+    bool lastAccepted() const { return m_lastAccepted; }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    static QString editorText(const QWidget *editor);
+
+    DataWindow *m_window;
+    GridModel *m_model;
+    mutable QPointer<QWidget> m_editor;
+    mutable QPersistentModelIndex m_editorIndex;
+    mutable bool m_lastAccepted = true;
+};
+
+} // namespace rt

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/sys/Decimal.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace rt {
+
+// A number of the grid engine: a base-10 value, or empty. Arithmetic with an
+// empty operand gives an empty result, so a computed column stays empty until
+// all its operands are there. Values are exact scaled integers (digits and a
+// count of decimals) as long as they fit in 128 bits, and rt::Decimal beyond,
+// so that sums over a million rows stay quick and 1000 x 10 x 0.003 is 30.
+class GridNumber
+{
+public:
+    GridNumber() = default;
+    GridNumber(const Decimal &value);
+    GridNumber(long long value);
+
+    bool isEmpty() const { return m_kind == Kind::Empty; }
+    Decimal value() const;
+    Decimal valueOr(const Decimal &fallback) const { return isEmpty() ? fallback : value(); }
+    double toDouble() const;
+    // The integer part, when the value is a whole number that fits.
+    bool toWhole(long long &out) const;
+
+    // Numbers from the database or typed in; a text that is no number is empty.
+    // A binary floating-point value is taken in its shortest decimal form, so a
+    // stored 0.003 is 0.003 and not 0.00299999...
+    static GridNumber fromVariant(const QVariant &value);
+    static GridNumber fromDouble(double value);
+    static GridNumber fromText(QStringView text);
+
+    // Plain decimal text ("10040", "0.003"), at most 12 decimals; empty when empty.
+    QString toString() const;
+    // The digits of |value| x 10^decimals, rounded half away from zero.
+    QString roundedDigits(int decimals, bool &negative) const;
+
+    friend GridNumber operator+(const GridNumber &a, const GridNumber &b);
+    friend GridNumber operator-(const GridNumber &a, const GridNumber &b);
+    friend GridNumber operator*(const GridNumber &a, const GridNumber &b);
+    // Division by zero gives empty.
+    friend GridNumber operator/(const GridNumber &a, const GridNumber &b);
+    GridNumber operator-() const;
+    friend bool operator==(const GridNumber &a, const GridNumber &b);
+
+private:
+    using Units = __int128;
+    enum class Kind : quint8 { Empty, Exact, Big };
+    static GridNumber exact(Units units, int scale);
+    static GridNumber parse(const char *begin, const char *end);
+
+    Units m_units = 0; // Exact: the value is m_units / 10^m_scale
+    int m_scale = 0;
+    Kind m_kind = Kind::Empty;
+    std::shared_ptr<const Decimal> m_big;
+};
+
+} // namespace rt

@@ -1,0 +1,54 @@
+#include "platform/grid/GridPieView.h"
+
+#include "platform/grid/DataStore.h"
+
+#include <QChart>
+#include <QPieSeries>
+#include <QPieSlice>
+
+namespace rt {
+
+GridPieView::GridPieView(const DataStore &store, QWidget *parent)
+    : QChartView(parent)
+    , m_store(store)
+    , m_series(new QPieSeries)
+{
+    const PiePresentation &pie = *store.definition().pie;
+    auto *chart = new QChart;
+    chart->setTitle(pie.title);
+    QFont title = chart->titleFont();
+    title.setBold(true);
+    chart->setTitleFont(title);
+    chart->addSeries(m_series);
+    setChart(chart);
+    setObjectName(pie.name);
+    setRenderHint(QPainter::Antialiasing);
+}
+
+void GridPieView::refresh()
+{
+    const PiePresentation &pie = *m_store.definition().pie;
+    m_series->clear();
+    GridNumber total(0LL);
+    const long n = m_store.RowCount();
+    for (long r = 1; r <= n; ++r) {
+        const GridNumber v = m_store.GetItemDecimal(r, pie.value);
+        if (!v.isEmpty())
+            total = total + v;
+    }
+    for (long r = 1; r <= n; ++r) {
+        const GridNumber v = m_store.GetItemDecimal(r, pie.value);
+        if (v.isEmpty())
+            continue;
+        PieSlice s;
+        s.seriesCount = 1;
+        s.category = m_store.GetItemString(r, pie.category);
+        const GridNumber share = v / total;
+        s.percentOfSeries = share.valueOr(Decimal(0));
+        auto *slice = m_series->append(s.category, v.toDouble());
+        slice->setLabel(pie.label ? pie.label(s) : s.category);
+        slice->setLabelVisible(true);
+    }
+}
+
+} // namespace rt

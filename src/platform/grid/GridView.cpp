@@ -1,0 +1,152 @@
+#include "platform/grid/GridView.h"
+
+#include "platform/grid/DataWindow.h"
+#include "platform/grid/GridItemDelegate.h"
+#include "platform/grid/GridModel.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace rt {
+
+GridView::GridView(DataWindow *window, GridModel *model, QWidget *parent)
+    : QTableView(parent)
+    , m_window(window)
+    , m_model(model)
+{
+    setModel(model);
+    const GridDefinition &def = model->store().definition();
+    for (qsizetype i = 0; i < def.shown.size(); ++i)
+        if (def.shown.at(i).tab > 0)
+            m_tabColumns << int(i);
+    std::stable_sort(m_tabColumns.begin(), m_tabColumns.end(),
+                     [&](int a, int b) { return def.shown.at(a).tab < def.shown.at(b).tab; });
+}
+
+void GridView::setDelegate(GridItemDelegate *delegate)
+{
+    m_delegate = delegate;
+    setItemDelegate(delegate);
+}
+
+bool GridView::acceptText()
+{
+    if (!m_delegate || !m_delegate->editor())
+        return true;
+    commitData(m_delegate->editor());
+    return m_delegate->lastAccepted();
+}
+
+void GridView::dropEditor()
+{
+    if (m_delegate && m_delegate->editor())
+        closeEditor(m_delegate->editor(), QAbstractItemDelegate::RevertModelCache);
+}
+
+int GridView::currentTabColumn() const
+{
+    const int c = currentIndex().column();
+    if (m_tabColumns.contains(c))
+        return c;
+    return m_tabColumns.isEmpty() ? std::max(c, 0) : m_tabColumns.first();
+}
+
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if ((action != MoveNext && action != MovePrevious) || m_tabColumns.isEmpty())
+        return QTableView::moveCursor(action, modifiers);
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return QTableView::moveCursor(action, modifiers);
+    int row = current.row();
+    qsizetype pos = m_tabColumns.indexOf(current.column());
+    if (action == MoveNext) {
+        if (pos < 0 || pos + 1 < m_tabColumns.size()) {
+            pos = pos < 0 ? 0 : pos + 1;
+        } else if (row + 1 < m_model->rowCount()) {
+            ++row;
+            pos = 0;
+        } else {
+            return current; // the last cell stays the last cell
+        }
+    } else {
+        if (pos > 0) {
+            --pos;
+        } else if (row > 0) {
+            --row;
+            pos = m_tabColumns.size() - 1;
+        } else {
+            return current;
+        }
+    }
+    return m_model->index(row, m_tabColumns.at(pos));
+}
+
+bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // already editing there: moving on by Tab asks a second time
+    if (m_delegate && m_delegate->editor() && m_delegate->editorIndex() == index)
+        return true;
+    return QTableView::edit(index, trigger, event);
+}
+
+void GridView::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        m_window->raiseEnter()) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridView::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    m_window->raiseClick(viewport(), event->position().toPoint(), index, false);
+    if (index.isValid() && !m_tabColumns.contains(index.column()) && !m_tabColumns.isEmpty()) {
+        // the row becomes current; the column stays one of the tab order
+        setCurrentIndex(m_model->index(index.row(), currentTabColumn()));
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    m_window->raiseClick(viewport(), event->position().toPoint(), index, true);
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    m_window->currentRowChanged(current.isValid() ? current.row() + 1 : 0);
+    editCurrent();
+}
+
+void GridView::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+        event->reason() == Qt::MouseFocusReason)
+        editCurrent();
+}
+
+void GridView::editCurrent()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !(current.flags() & Qt::ItemIsEditable) || state() == EditingState)
+        return;
+    // an editor takes the focus: open one only where the focus already is
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == this || isAncestorOf(focus)))
+        QAbstractItemView::edit(current);
+}
+
+} // namespace rt
