@@ -1,12 +1,12 @@
 #include "shell/w_rurezad_help.h"
 
-#include "shell/Picture.h"
-#include "platform/ui/KeyCode.h"
 #include "platform/richtext/RichTextEdit.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
+#include "platform/ui/KeyCode.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
+#include "shell/Picture.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,8 +16,8 @@ const QColor kInactiveBorder(212, 208, 200);
 } // namespace
 
 w_rurezad_help::w_rurezad_help(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"w_rurezad_help"_s);
     setWindowTitle(u"青鸾股票助手帮助手册"_s);

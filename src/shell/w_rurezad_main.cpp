@@ -4,11 +4,14 @@
 #include "ledger/JournalPage.h"
 #include "ledger/RulesPage.h"
 #include "platform/browser/WebBrowser.h"
+#include "platform/grid/DataWindow.h"
+#include "platform/grid/GridView.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
+#include "quotes/HistoryGridDefinitions.h"
 #include "shell/BasicDataPage.h"
 #include "shell/Picture.h"
 #include "shell/m_rurezad_main.h"
@@ -16,6 +19,7 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -114,7 +118,10 @@ void w_rurezad_main::createControls()
     sle_stock->setFont(song10);
     rt::setUnitGeometry(sle_stock, 133, 1108, 443, 92);
 
-    dw_stockrecord = named(new QWidget(c), u"dw_stockrecord"_s);
+    dw_stockrecord = named(new rt::DataWindow(::dw_stockrecord(), c), u"dw_stockrecord"_s);
+    dw_stockrecord->setScrollBars(false, true);
+    dw_stockrecord->setFont(rt::makeFont(u"Tahoma"_s, 9));
+    dw_stockrecord->view()->horizontalHeader()->setFont(song10);
     rt::setUnitGeometry(dw_stockrecord, 114, 1328, 1015, 1384);
 
     st_stockselect = text(c, u"st_stockselect"_s, u"股票权证:"_s, rt::makeFont(u"Tahoma"_s, 10));

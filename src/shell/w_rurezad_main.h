@@ -15,8 +15,9 @@ class JournalPage;
 class RulesPage;
 class u_timebar_98;
 namespace rt {
+class DataWindow;
 class WebBrowser;
-}
+} // namespace rt
 class m_rurezad_main;
 
 // The main window: the hub of the system. Its client area holds, left, the
@@ -54,7 +55,7 @@ public:
     QLabel *st_2;
     QPushButton *cb_findstock;
     QLineEdit *sle_stock;
-    QWidget *dw_stockrecord;
+    rt::DataWindow *dw_stockrecord;
     QLabel *st_stockselect;
     QGroupBox *gb_2;
     QGroupBox *gb_1;

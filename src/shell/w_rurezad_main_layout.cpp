@@ -1,5 +1,6 @@
 #include "calendar/u_timebar_98.h"
 #include "platform/browser/WebBrowser.h"
+#include "platform/grid/DataWindow.h"
 #include "platform/ui/Units.h"
 #include "shell/w_rurezad_main.h"
 
@@ -65,6 +66,8 @@ void w_rurezad_main::ue_resize(int sizetype, int newwidth, int newheight)
 void w_rurezad_main::tab_1_selectionchanged(int oldindex, int newindex)
 {
     Q_UNUSED(oldindex);
-    Q_UNUSED(newindex);
-    // page 3's chart is re-read here once the chart exists
+    // the pie reflects trades saved since it was last shown
+    if (newindex == 3)
+        if (auto *chart = findChild<rt::DataWindow *>(u"dw_stocktrade_report_picture"_s))
+            chart->Retrieve();
 }

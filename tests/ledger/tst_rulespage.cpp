@@ -1,5 +1,4 @@
 #include "TestWorkDir.h"
-
 #include "ledger/RulesPage.h"
 #include "platform/db/Transaction.h"
 #include "platform/richtext/RichTextEdit.h"
@@ -91,7 +90,8 @@ private slots:
 
     void anEmptiedEditorStoresAnEmptyDocument()
     {
-        QVERIFY(TestWorkDir::exec(wd->databaseFile(), u"UPDATE QZOperateRule SET OperateRule = '{\\rtf1 old}'"_s));
+        QVERIFY(TestWorkDir::exec(wd->databaseFile(),
+                                  u"UPDATE QZOperateRule SET OperateRule = '{\\rtf1 old}'"_s));
         page->loadRules();
         QCOMPARE(text(), u"old"_s);
         page->rte_operaterule->SelectTextAll();

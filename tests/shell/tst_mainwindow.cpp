@@ -1,6 +1,7 @@
 #include "TestWorkDir.h"
 #include "WindowTestMain.h"
 #include "platform/browser/WebBrowser.h"
+#include "platform/richtext/RichTextEdit.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Units.h"
@@ -9,7 +10,6 @@
 #include "shell/m_rurezad_main.h"
 #include "shell/w_rurezad_about.h"
 #include "shell/w_rurezad_help.h"
-#include "platform/richtext/RichTextEdit.h"
 #include "shell/w_rurezad_main.h"
 
 #include <QAction>

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/grid/GridDefinition.h"
+
+// The look-up history, newest first; the list itself never writes.
+const rt::GridDefinition &dw_stockrecord();
