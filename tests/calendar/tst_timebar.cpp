@@ -40,19 +40,6 @@ void click(QWidget *w, QPoint units)
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, pixel(units));
 }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QByteArray ini(int year, int month)
 {
     return "[timebar]\nyear=" + QByteArray::number(year) + "\nmonth=" + QByteArray::number(month) +
@@ -259,7 +246,7 @@ void TestTimebar::startup()
     QFETCH(QDate, date);
     TestWorkDir wd({}, false);
     if (!settings.isEmpty())
-        writeFile(wd.file(u"timebar.ini"_s), settings);
+        TestWorkDir::writeFile(wd.file(u"timebar.ini"_s), settings);
     setToday(today);
 
     const auto w = showCalendar();
@@ -282,7 +269,7 @@ void TestTimebar::startup()
         QCOMPARE(w->oval1Position(), QPoint(x[column - 1] + 10, 101 + 64 * row));
     }
     if (!settings.isEmpty())
-        QCOMPARE(readFile(wd.file(u"timebar.ini"_s)), settings);
+        QCOMPARE(TestWorkDir::readFile(wd.file(u"timebar.ini"_s)), settings);
     else
         QVERIFY(!QFile::exists(wd.file(u"timebar.ini"_s)));
 }
@@ -290,7 +277,7 @@ void TestTimebar::startup()
 void TestTimebar::outOfRangeMonth()
 {
     TestWorkDir wd({}, false);
-    writeFile(wd.file(u"timebar.ini"_s), ini(2010, 13));
+    TestWorkDir::writeFile(wd.file(u"timebar.ini"_s), ini(2010, 13));
     const auto w = showCalendar();
 
     // 31 days from the Monday column, as for 1900-01-01
@@ -316,7 +303,7 @@ void TestTimebar::outOfRangeMonth()
 void TestTimebar::setfocusWithoutTodaysNumber()
 {
     TestWorkDir wd({}, false);
-    writeFile(wd.file(u"timebar.ini"_s), ini(2010, 3));
+    TestWorkDir::writeFile(wd.file(u"timebar.ini"_s), ini(2010, 3));
     setToday(QDate(2010, 3, 31));
     QWidget window;
     auto *edit = new QLineEdit(&window);
@@ -384,7 +371,7 @@ void TestTimebar::monthStep()
     QFETCH(int, rows);
     QFETCH(QDate, date);
     TestWorkDir wd({}, false);
-    writeFile(wd.file(u"timebar.ini"_s), settings);
+    TestWorkDir::writeFile(wd.file(u"timebar.ini"_s), settings);
     const auto w = showCalendar();
     click(w.get(), cell(select.x(), select.y()));
     const QPoint marker = w->pFocusPosition();
@@ -445,7 +432,7 @@ void TestTimebar::clicks()
     QFETCH(QPoint, selection);
     QFETCH(QDate, date);
     TestWorkDir wd({}, false);
-    writeFile(wd.file(u"timebar.ini"_s), ini(2010, 2));
+    TestWorkDir::writeFile(wd.file(u"timebar.ini"_s), ini(2010, 2));
     const auto w = showCalendar();
     QSignalSpy spy(w.get(), &u_timebar_98::clicked);
     QDate seenByExtension(1, 1, 1);
@@ -472,7 +459,7 @@ void TestTimebar::clicks()
 void TestTimebar::markerForRowThreeWednesday()
 {
     TestWorkDir wd({}, false);
-    writeFile(wd.file(u"timebar.ini"_s), ini(2010, 2));
+    TestWorkDir::writeFile(wd.file(u"timebar.ini"_s), ini(2010, 2));
     const auto w = showCalendar();
     QCOMPARE(w->objectAt(cell(3, 4).x(), cell(3, 4).y()).row, 3);
     click(w.get(), cell(3, 4));
@@ -490,7 +477,7 @@ void TestTimebar::selectedNumberWhiteOnNavy()
     QImage bmp(16, 8, QImage::Format_RGB32);
     bmp.fill(Qt::red);
     QVERIFY(bmp.save(wd.file(u"focus.bmp"_s), "BMP"));
-    writeFile(wd.file(u"timebar.ini"_s), ini(2010, 4));
+    TestWorkDir::writeFile(wd.file(u"timebar.ini"_s), ini(2010, 4));
     setToday(QDate(2010, 3, 31));
     const auto w = showCalendar();
 

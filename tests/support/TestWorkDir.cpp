@@ -131,3 +131,16 @@ int TestWorkDir::connect(rt::Transaction &t, const QString &file)
     }
     return t.connect();
 }
+
+void TestWorkDir::writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(content);
+}
+
+QByteArray TestWorkDir::readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

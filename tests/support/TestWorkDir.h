@@ -34,6 +34,10 @@ public:
     static bool exec(const QString &dbFile, const QString &sql);
     static QVariantList column(const QString &dbFile, const QString &sql);
 
+    // Small fixture files: write fails the test when the file cannot be written.
+    static void writeFile(const QString &path, const QByteArray &content);
+    static QByteArray readFile(const QString &path);
+
 private:
     QTemporaryDir m_dir;
     QString m_previous;

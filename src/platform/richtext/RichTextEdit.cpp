@@ -1,11 +1,11 @@
 #include "platform/richtext/RichTextEdit.h"
 
-#include "platform/ui/KeyCode.h"
 #include "platform/richtext/RichTextToolBar.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
 #include "platform/richtext/TabRuler.h"
 #include "platform/sys/Paths.h"
+#include "platform/ui/KeyCode.h"
 
 #include <QClipboard>
 #include <QFile>

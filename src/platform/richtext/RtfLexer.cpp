@@ -14,7 +14,10 @@ bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
-int hexValue(char c)
+constexpr qsizetype MaxWordLength = 32;
+} // namespace
+
+int RtfLexer::hexValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -24,8 +27,6 @@ int hexValue(char c)
         return c - 'A' + 10;
     return -1;
 }
-constexpr qsizetype MaxWordLength = 32;
-} // namespace
 
 RtfLexer::Token RtfLexer::next()
 {

@@ -11,6 +11,9 @@ namespace rt {
 class RtfLexer
 {
 public:
+    // The value of a hexadecimal digit, -1 for any other character.
+    static int hexValue(char c);
+
     enum class Kind { End, GroupOpen, GroupClose, Word, Symbol, Hex, Text };
 
     struct Token

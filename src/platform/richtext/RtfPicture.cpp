@@ -1,5 +1,7 @@
 #include "platform/richtext/RtfPicture.h"
 
+#include "platform/richtext/RtfLexer.h"
+
 #include <algorithm>
 
 namespace rt {
@@ -8,17 +10,6 @@ namespace {
 // One picture may hold at most this much data; the rest of a larger one is dropped.
 constexpr qsizetype MaxPictureBytes = 64 * 1024 * 1024;
 constexpr qreal MaxSide = 20000; // document pixels
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 } // namespace
 
 void RtfPicture::begin()
@@ -52,7 +43,7 @@ bool RtfPicture::setWord(QByteArrayView word, bool hasParam, int param)
 void RtfPicture::addHexText(QByteArrayView text)
 {
     for (char c : text) {
-        const int v = hexValue(c);
+        const int v = RtfLexer::hexValue(c);
         if (v < 0)
             continue;
         if (m_nibble < 0) {

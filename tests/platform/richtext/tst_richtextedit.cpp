@@ -1,8 +1,8 @@
 #include "DocProbe.h"
 #include "TestWorkDir.h"
-#include "platform/ui/KeyCode.h"
 #include "platform/richtext/RichTextEdit.h"
 #include "platform/richtext/TabRuler.h"
+#include "platform/ui/KeyCode.h"
 #include "platform/ui/Window.h"
 
 #include <QAction>
@@ -42,12 +42,6 @@ const QStringList FormattedProbes = {u"操盘计划|family|黑体"_s,
                                      u"文|underline|1"_s,
                                      u"end|italic|0"_s};
 
-void writeFile(const QString &name, const QByteArray &content)
-{
-    QFile f(name);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
 } // namespace
 
 class TestRichTextEdit : public QObject
@@ -159,7 +153,7 @@ private slots:
         QFETCH(QString, text);
         TestWorkDir wd({}, false);
         if (!content.isNull())
-            writeFile(wd.file(u"help.rtf"_s), content);
+            TestWorkDir::writeFile(wd.file(u"help.rtf"_s), content);
 
         rt::RichTextEdit e;
         e.PasteRTF(uR"({\rtf1 old text})"_s);
@@ -177,9 +171,9 @@ private slots:
     {
         TestWorkDir wd({}, false);
         rt::RichTextEdit e;
-        writeFile(wd.file(u"help.rtf"_s), R"({\rtf1 first})");
+        TestWorkDir::writeFile(wd.file(u"help.rtf"_s), R"({\rtf1 first})");
         QCOMPARE(e.InsertDocument(u"help.rtf"_s, true), 1);
-        writeFile(wd.file(u"help.rtf"_s), R"({\rtf1 second})");
+        TestWorkDir::writeFile(wd.file(u"help.rtf"_s), R"({\rtf1 second})");
         QCOMPARE(e.InsertDocument(u"help.rtf"_s, true), 1);
         QCOMPARE(e.document()->toPlainText(), u"second"_s);
     }

@@ -11,20 +11,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-void write(const QString &file, const QByteArray &content)
-{
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-QByteArray read(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-} // namespace
-
 class TestSysFunctions : public QObject
 {
     Q_OBJECT
@@ -59,7 +45,7 @@ private slots:
         QFETCH(QString, expected);
         TestWorkDir wd({}, false);
         if (!content.isEmpty())
-            write(wd.file(u"t.ini"_s), content);
+            TestWorkDir::writeFile(wd.file(u"t.ini"_s), content);
         const QString got = rt::ProfileString(u"t.ini"_s, section, key, u"dflt"_s);
         QCOMPARE(got.isEmpty(), expected.isEmpty());
         if (!expected.isEmpty())
@@ -72,15 +58,15 @@ private slots:
         QCOMPARE(rt::SetProfileString(u"new.ini"_s, u"S"_s, u"k"_s, u"v"_s), 1);
         QCOMPARE(rt::ProfileString(u"new.ini"_s, u"S"_s, u"k"_s, {}), u"v"_s);
 
-        write(wd.file(u"Config.ini"_s),
-              "; keep me\n[DIZUVURIROZ]\nCapFlowAccount=abc\n\n[Other]\nx=1,2\n");
+        TestWorkDir::writeFile(wd.file(u"Config.ini"_s),
+                               "; keep me\n[DIZUVURIROZ]\nCapFlowAccount=abc\n\n[Other]\nx=1,2\n");
         QCOMPARE(
             rt::SetProfileString(u"Config.ini"_s, u"dizuvuriroz"_s, u"CapFlowPassword"_s, u"p"_s),
             1);
         QCOMPARE(
             rt::SetProfileString(u"Config.ini"_s, u"DIZUVURIROZ"_s, u"capflowaccount"_s, u"新"_s),
             1);
-        const QByteArray after = read(wd.file(u"Config.ini"_s));
+        const QByteArray after = TestWorkDir::readFile(wd.file(u"Config.ini"_s));
         QVERIFY(after.contains("; keep me"));
         QCOMPARE(rt::ProfileString(u"Config.ini"_s, u"Other"_s, u"x"_s, {}), u"1,2"_s);
         QCOMPARE(rt::ProfileString(u"Config.ini"_s, u"DIZUVURIROZ"_s, u"CapFlowAccount"_s, {}),
@@ -102,7 +88,8 @@ private slots:
     {
         TestWorkDir wd({}, false);
         QCOMPARE(rt::Settings::value(u"DatabaseInterface"_s), u"SQLITE"_s);
-        write(wd.file(u"Config.ini"_s), "[Settings]\nNewsPageAddress=http://127.0.0.1/news\n");
+        TestWorkDir::writeFile(wd.file(u"Config.ini"_s),
+                               "[Settings]\nNewsPageAddress=http://127.0.0.1/news\n");
         QCOMPARE(rt::Settings::value(u"NewsPageAddress"_s), u"http://127.0.0.1/news"_s);
         QCOMPARE(rt::Settings::value(u"NoSuchSetting"_s), QString());
     }
