@@ -52,6 +52,8 @@ w_rurezad_main::w_rurezad_main(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(u"w_rurezad_main"_s);
+    m_productHint = u"---------欢迎使用青鸾股票助手！请经常访问 "_s +
+                    rt::Settings::value(u"ProductPageAddress"_s) + u" 了解版本更新信息。"_s;
     setWindowTitle(u"青鸾股票助手V3.0 ---股民炒股的好帮手！"_s);
     setWindowIcon(loadIcon(u"RURezad.ico"_s));
     setStatusBar(named(new QStatusBar(this), u"statusbar"_s));
@@ -188,12 +190,6 @@ void w_rurezad_main::createPages()
 void w_rurezad_main::onOpen()
 {
     SetMicroHelp(productHint());
-}
-
-QString w_rurezad_main::productHint()
-{
-    return u"---------欢迎使用青鸾股票助手！请经常访问 "_s +
-           rt::Settings::value(u"ProductPageAddress"_s) + u" 了解版本更新信息。"_s;
 }
 
 void w_rurezad_main::SetMicroHelp(const QString &text)

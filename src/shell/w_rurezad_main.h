@@ -38,7 +38,7 @@ public:
     void tab_1_selectionchanged(int oldindex, int newindex);
     void cb_close_clicked();
     void SetMicroHelp(const QString &text);
-    static QString productHint();
+    QString productHint() const { return m_productHint; }
 
     m_rurezad_main *menu;
     QWidget *client;
@@ -79,4 +79,5 @@ private:
     void createPages();
     QButtonGroup *m_lookupBy;
     int m_previousTab = 1;
+    QString m_productHint; // read once: the resize handler writes it on every resize
 };
