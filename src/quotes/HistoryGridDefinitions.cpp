@@ -4,10 +4,13 @@ using namespace Qt::Literals::StringLiterals;
 using rt::ColumnType;
 using rt::EditKind;
 
-const rt::GridDefinition &dw_stockrecord()
+namespace {
+
+// Both lists read the whole history, newest first, and can write deletions only.
+rt::GridDefinition historyList(const QString &name, int nameWidth)
 {
-    static const rt::GridDefinition d{
-        .name = u"dw_stockrecord"_s,
+    return {
+        .name = name,
         .select = u"SELECT stockcode, stockname, id FROM RURezadRecord ORDER BY id DESC"_s,
         .columns = {{u"stockcode"_s, ColumnType::Char, 10},
                     {u"stockname"_s, ColumnType::Char, 50},
@@ -23,9 +26,22 @@ const rt::GridDefinition &dw_stockrecord()
                    .header = u"名称"_s,
                    .headerObject = u"stockname_t"_s,
                    .x = 347,
-                   .width = 567,
+                   .width = nameWidth,
                    .edit = {.kind = EditKind::None}}},
         .update = {.table = u"RURezadRecord"_s, .key = u"id"_s, .identityKey = true},
     };
+}
+
+} // namespace
+
+const rt::GridDefinition &dw_stockrecord()
+{
+    static const rt::GridDefinition d = historyList(u"dw_stockrecord"_s, 567);
+    return d;
+}
+
+const rt::GridDefinition &dw_stockrecord_handle()
+{
+    static const rt::GridDefinition d = historyList(u"dw_stockrecord_handle"_s, 558);
     return d;
 }

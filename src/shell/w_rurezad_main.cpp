@@ -62,11 +62,17 @@ w_rurezad_main::w_rurezad_main(QWidget *parent)
     setCentralWidget(client);
     client->installEventFilter(this);
     createControls();
+    connectLookupPanel();
+    dz::setMainFunctions(this);
     rt::centreOnScreen(this, 4750, 3676);
     setWindowState(Qt::WindowMaximized);
 }
 
-w_rurezad_main::~w_rurezad_main() = default;
+w_rurezad_main::~w_rurezad_main()
+{
+    if (dz::mainFunctions() == this)
+        dz::setMainFunctions(nullptr);
+}
 
 void w_rurezad_main::createControls()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/MainFunctions.h"
+
 #include <QMainWindow>
 
 class QButtonGroup;
@@ -23,7 +25,7 @@ class m_rurezad_main;
 // The main window: the hub of the system. Its client area holds, left, the
 // calendar above the quote look-up panel and the history list; in the middle the
 // group box with the working day framing the tab control; right, the news browser.
-class w_rurezad_main : public QMainWindow
+class w_rurezad_main : public QMainWindow, public dz::MainFunctions
 {
     Q_OBJECT
 
@@ -39,6 +41,15 @@ public:
     void cb_close_clicked();
     void SetMicroHelp(const QString &text);
     QString productHint() const { return m_productHint; }
+
+    // the quote function and the history append, for every page that shows a quote
+    void uf_display_webpage(const QString &strstockcode) override;
+    void uf_append_history(const QString &stockcode, const QString &stockname) override;
+    // the quote look-up panel and the history list
+    void cb_findstock_clicked();
+    void sle_stock_keyenter();
+    void dw_stockrecord_clicked(long row);
+    void dw_stockrecord_doubleclicked(long row);
 
     m_rurezad_main *menu;
     QWidget *client;
@@ -77,6 +88,8 @@ protected:
 private:
     void createControls();
     void createPages();
+    void connectLookupPanel();
+    void openAnalysisWindow(const QString &strstockcode);
     QButtonGroup *m_lookupBy;
     int m_previousTab = 1;
     QString m_productHint; // read once: the resize handler writes it on every resize

@@ -130,7 +130,9 @@ int UpdateWriter::write(RowBuffer &rows)
                 fail(u"a deleted row has no key"_s);
                 return -1;
             }
-            if (!run(del, {key}, true))
+            // a row already gone (deleted elsewhere, or its insert rolled back) is
+            // as deleted as it can be: a save that could never succeed helps nobody
+            if (!run(del, {key}, false))
                 return -1;
         }
     }

@@ -16,9 +16,10 @@ class Transaction;
 // Writes a grid's pending changes: a DELETE per deleted row, then in row order
 // an UPDATE of the changed writable columns per changed row and an INSERT of the
 // non-empty writable columns per new row holding a value; existing rows are
-// addressed by the key as read. The buffer is touched only when every statement
-// succeeded, so after a failure a second write sends the same statements again.
-// Never commits or rolls back.
+// addressed by the key as read. A row to delete that is gone already counts as
+// deleted; a row to update that is gone fails the write. The buffer is touched
+// only when every statement succeeded, so after a failure a second write sends
+// the same statements again. Never commits or rolls back.
 class UpdateWriter
 {
 public:

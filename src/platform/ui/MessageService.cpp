@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace rt {
 namespace {
 
@@ -53,8 +55,9 @@ public:
             order = {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
             break;
         }
-        for (auto b : order)
-            box.addButton(b);
+        const QStringList captions = buttonCaptions(r.buttons);
+        for (qsizetype i = 0; i < order.size(); ++i)
+            box.addButton(order.at(i))->setText(captions.value(i));
         const int def = qBound(1, r.defaultButton, int(order.size())) - 1;
         box.setDefaultButton(order.at(def));
         box.exec();
@@ -78,6 +81,26 @@ MessageService &MessageService::current()
 {
     static QtMessageService qt;
     return g_service ? *g_service : qt;
+}
+
+QStringList buttonCaptions(Buttons buttons)
+{
+    // the system speaks Chinese whatever the locale of the machine
+    switch (buttons) {
+    case Buttons::OK:
+        return {u"确定"_s};
+    case Buttons::OKCancel:
+        return {u"确定"_s, u"取消"_s};
+    case Buttons::YesNo:
+        return {u"是"_s, u"否"_s};
+    case Buttons::YesNoCancel:
+        return {u"是"_s, u"否"_s, u"取消"_s};
+    case Buttons::RetryCancel:
+        return {u"重试"_s, u"取消"_s};
+    case Buttons::AbortRetryIgnore:
+        return {u"中止"_s, u"重试"_s, u"忽略"_s};
+    }
+    return {};
 }
 
 int MessageBox(const QString &title, const QString &text)

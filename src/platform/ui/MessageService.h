@@ -31,6 +31,9 @@ public:
     static MessageService &current();
 };
 
+// The captions of a button set, first button first, as the boxes show them.
+QStringList buttonCaptions(Buttons buttons);
+
 // The two forms of the runtime's message box.
 int MessageBox(const QString &title, const QString &text);
 int MessageBox(const QString &title, const QString &text, Icon icon, Buttons buttons,

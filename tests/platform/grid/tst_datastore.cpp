@@ -242,6 +242,25 @@ private slots:
         QCOMPARE(ds.GetItemStatus(1), RowStatus::DataModified);
     }
 
+    void deletingARowAlreadyGoneCountsAsDone()
+    {
+        seedStocks();
+        const auto def = fixtures::stocks(true);
+        rt::DataStore ds(def);
+        ds.SetTransObject(m_t.get());
+        QCOMPARE(ds.Retrieve(), 3L);
+        QCOMPARE(m_t->execute(u"DELETE FROM RURezad WHERE stockcode = 'a1'"_s), 0);
+        QCOMPARE(m_t->commit(), 0);
+        apply(ds, {u"delete 1"_s, u"delete 1"_s, u"set 1 stockname Cee"_s});
+
+        // the gone row does not stop the others from being written
+        QCOMPARE(ds.Update(), 1);
+        QCOMPARE(ds.DeletedCount(), 0L);
+        QCOMPARE(ds.GetItemStatus(1), RowStatus::NotModified);
+        QCOMPARE(m_t->commit(), 0);
+        QCOMPARE(stockRows(*m_t), QStringList{u"c3 Cee"_s});
+    }
+
     void retrieveDropsPendingWork()
     {
         seedStocks();
