@@ -1,7 +1,10 @@
 #include "shell/BasicDataPage.h"
 
+#include "ledger/w_rurezad_rate.h"
+#include "ledger/w_rurezad_stock.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Units.h"
+#include "platform/ui/Window.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -72,4 +75,9 @@ BasicDataPage::BasicDataPage(QWidget *parent)
     setTabOrder(cb_radeset, cb_assiid);
     setTabOrder(cb_assiid, cb_findrecord);
     setTabOrder(cb_findrecord, cb_3);
+
+    connect(cb_radeset, &QPushButton::clicked, this,
+            [] { rt::Open<w_rurezad_rate>(dz::w_rurezad_main); });
+    connect(cb_3, &QPushButton::clicked, this,
+            [] { rt::Open<w_rurezad_stock>(dz::w_rurezad_main); });
 }
