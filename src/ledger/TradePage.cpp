@@ -100,7 +100,13 @@ TradePage::TradePage(QWidget *parent)
     connect(cb_tradequery, &QPushButton::clicked, this, &TradePage::cb_tradequery_clicked);
 }
 
-TradePage::~TradePage() = default;
+TradePage::~TradePage()
+{
+    // the grids outlive the halves while the page tears its children down: an
+    // editor closing then must not reach a handler
+    dw_stockbuy->disconnect(this);
+    dw_stocksale->disconnect(this);
+}
 
 void TradePage::wire(Half &h)
 {
