@@ -2,7 +2,8 @@
 
 #include "platform/db/Transaction.h"
 
-#include <QLocale>
+#include <charconv>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,6 +16,18 @@ const QString kRateAt =
     u"SELECT rate FROM RURezadRate WHERE class = ? AND direction = ? AND usetime = "
     u"(SELECT MAX(usetime) FROM RURezadRate WHERE class = ? AND usetime < ?) "
     u"ORDER BY id DESC"_s;
+
+// The rate column is single precision (Access Single): the value is read as
+// the float it holds, in the shortest decimal that gives that float back, so a
+// stored 0.003 gives 0.003 whether the driver hands over 0.003 or its widened
+// form 0.003000000026…
+std::string shortestDecimal(double stored)
+{
+    char text[64];
+    const std::to_chars_result r =
+        std::to_chars(text, text + sizeof text, static_cast<float>(stored));
+    return std::string(text, r.ptr);
+}
 
 rt::Decimal rateAt(rt::Transaction &sqlca, const QString &chargeClass, const QString &direction,
                    const QDate &day)
@@ -29,11 +42,9 @@ rt::Decimal rateAt(rt::Transaction &sqlca, const QString &chargeClass, const QSt
         return rate;
     bool ok = false;
     const double stored = into.first().toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(static_cast<float>(stored)))
         return rate;
-    // the shortest decimal that gives the stored double back: 0.003, not 0.0029999…
-    const QString shortest = QString::number(stored, 'g', QLocale::FloatingPointShortest);
-    rate = rt::Decimal(shortest.toStdString());
+    rate = rt::Decimal(shortestDecimal(stored));
     return rate;
 }
 

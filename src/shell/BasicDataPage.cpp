@@ -1,5 +1,7 @@
 #include "shell/BasicDataPage.h"
 
+#include "ledger/w_rurezad_rate.h"
+#include "ledger/w_rurezad_stock.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
@@ -77,4 +79,8 @@ BasicDataPage::BasicDataPage(QWidget *parent)
 
     connect(cb_findrecord, &QPushButton::clicked, this,
             [this] { rt::Open<w_rurezad_findrecord_handle>(window()); });
+    connect(cb_radeset, &QPushButton::clicked, this,
+            [] { rt::Open<w_rurezad_rate>(dz::w_rurezad_main); });
+    connect(cb_3, &QPushButton::clicked, this,
+            [] { rt::Open<w_rurezad_stock>(dz::w_rurezad_main); });
 }

@@ -3,6 +3,7 @@
 #include "calendar/u_timebar_98.h"
 #include "ledger/JournalPage.h"
 #include "ledger/RulesPage.h"
+#include "ledger/TradePage.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/grid/DataWindow.h"
 #include "platform/grid/GridView.h"
@@ -181,7 +182,7 @@ void w_rurezad_main::createControls()
 void w_rurezad_main::createPages()
 {
     tabpage_1 = new JournalPage;
-    tabpage_2 = named(new QWidget, u"tabpage_2"_s);
+    tabpage_2 = new TradePage;
     tabpage_3 = named(new QWidget, u"tabpage_3"_s);
     tabpage_4 = new RulesPage;
     tabpage_5 = new BasicDataPage;

@@ -15,6 +15,7 @@ class QTabWidget;
 class BasicDataPage;
 class JournalPage;
 class RulesPage;
+class TradePage;
 class u_timebar_98;
 namespace rt {
 class DataWindow;
@@ -76,7 +77,7 @@ public:
 
     // pages of tab_1
     JournalPage *tabpage_1;
-    QWidget *tabpage_2;
+    TradePage *tabpage_2;
     QWidget *tabpage_3;
     RulesPage *tabpage_4;
     BasicDataPage *tabpage_5;

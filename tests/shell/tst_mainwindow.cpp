@@ -1,5 +1,7 @@
 #include "TestWorkDir.h"
 #include "WindowTestMain.h"
+#include "ledger/w_rurezad_rate.h"
+#include "ledger/w_rurezad_stock.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/richtext/RichTextEdit.h"
 #include "platform/ui/Globals.h"
@@ -147,6 +149,25 @@ private slots:
         page->rb_capflow->click(); // clicking the selected one keeps it
         QVERIFY(page->rb_capflow->isChecked());
         QVERIFY(!page->rb_sina->isChecked());
+    }
+
+    void maintenanceButtonsOpenTheirWindows()
+    {
+        BasicDataPage *page = win->tabpage_5;
+        page->rb_hexun->click();
+        page->cb_radeset->click();
+        page->cb_3->click();
+        QPointer<w_rurezad_rate> rate = rt::windowRef<w_rurezad_rate>();
+        QPointer<w_rurezad_stock> stock = rt::windowRef<w_rurezad_stock>();
+        QVERIFY(rate && stock);
+        QCOMPARE(rate->parentWidget(), win.data());
+        QCOMPARE(stock->parentWidget(), win.data());
+        QVERIFY(rate->isVisible() && stock->isVisible());
+        // a second press brings the open window forward
+        page->cb_radeset->click();
+        QCOMPARE(win->findChildren<w_rurezad_rate *>().size(), 1);
+        QVERIFY(page->rb_hexun->isChecked());
+        QCOMPARE(win->tab_1->currentIndex(), 0);
     }
 
     void menuAndToolbar()

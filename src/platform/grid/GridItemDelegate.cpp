@@ -131,6 +131,10 @@ void GridItemDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionV
 
 bool GridItemDelegate::eventFilter(QObject *object, QEvent *event)
 {
+    // Esc belongs to the window's cancel button, also while a cell is being edited
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        return false;
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_window->raiseEnter())

@@ -1,0 +1,118 @@
+#include "ledger/TableMaintenanceWindow.h"
+
+#include "platform/db/Transaction.h"
+#include "platform/grid/DataWindow.h"
+#include "platform/grid/GridView.h"
+#include "platform/sys/Paths.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Globals.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/Units.h"
+#include "platform/ui/Window.h"
+
+#include <QHeaderView>
+#include <QIcon>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QPushButton *button(QWidget *window, const QString &name, const QString &caption,
+                    const TableMaintenanceWindow::Place &p, const QFont &font)
+{
+    auto *b = new QPushButton(caption, window);
+    b->setObjectName(name);
+    b->setFont(font);
+    rt::setUnitGeometry(b, p.x, p.y, p.width, p.height);
+    return b;
+}
+
+} // namespace
+
+TableMaintenanceWindow::TableMaintenanceWindow(const Layout &layout,
+                                               const rt::GridDefinition &definition,
+                                               QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(layout.name);
+    setWindowTitle(layout.title);
+    setWindowIcon(QIcon(rt::resolvePath(u"RURezad.ico"_s)));
+    rt::centreOnScreen(this, layout.width, layout.height);
+    if (!layout.resizable)
+        setFixedSize(size());
+
+    const QFont captions = rt::makeFont(u"宋体"_s, 10, true);
+    m_save = button(this, layout.saveName, u"保存"_s, layout.save, captions);
+    m_delete = button(this, u"cb_deletebuy"_s, u"删除"_s, layout.remove, captions);
+    m_insert = button(this, u"cb_insertbuy"_s, u"新增"_s, layout.insert, captions);
+    m_grid = new rt::DataWindow(definition, this);
+    m_grid->setObjectName(definition.name);
+    m_grid->setScrollBars(false, true);
+    m_grid->setFont(rt::makeFont(u"宋体"_s, layout.cellPoints));
+    m_grid->view()->horizontalHeader()->setFont(rt::makeFont(u"宋体"_s, layout.headerPoints));
+    rt::setUnitGeometry(m_grid, layout.grid.x, layout.grid.y, layout.grid.width,
+                        layout.grid.height);
+    m_close = button(this, u"cb_close"_s, u"Close"_s, layout.close, font());
+    // earlier controls lie on top: the grid hides the Close button
+    rt::stackInCreationOrder({m_save, m_delete, m_insert, m_grid, m_close});
+    rt::setCancelButton(m_close);
+    setTabOrder(m_grid, m_insert);
+    setTabOrder(m_insert, m_delete);
+    setTabOrder(m_delete, m_save);
+    setTabOrder(m_save, m_close);
+
+    connect(m_insert, &QPushButton::clicked, this, &TableMaintenanceWindow::insertRow);
+    connect(m_delete, &QPushButton::clicked, this, &TableMaintenanceWindow::deleteRow);
+    connect(m_save, &QPushButton::clicked, this, &TableMaintenanceWindow::save);
+    connect(m_close, &QPushButton::clicked, this, &TableMaintenanceWindow::cb_close_clicked);
+}
+
+void TableMaintenanceWindow::onOpen()
+{
+    m_grid->SetTransObject(dz::sqlca);
+    m_grid->Retrieve();
+}
+
+void TableMaintenanceWindow::insertRow()
+{
+    // a cell that refuses its text keeps it, for the user to mend
+    if (m_grid->AcceptText() != 1)
+        return;
+    m_grid->SetFocus();
+    m_grid->InsertRow(0);
+    const long introwcount = m_grid->RowCount();
+    m_grid->ScrollToRow(introwcount);
+    fillNewRow(introwcount);
+}
+
+void TableMaintenanceWindow::deleteRow()
+{
+    m_grid->AcceptText();
+    if (m_grid->RowCount() == 0)
+        return;
+    const long introw = m_grid->GetRow();
+    m_grid->DeleteRow(introw);
+    m_grid->SetFocus();
+}
+
+void TableMaintenanceWindow::save()
+{
+    if (m_grid->Update() == 1) {
+        if (dz::sqlca)
+            dz::sqlca->commit();
+        rt::MessageBox(u"提示"_s, u"---保存成功！"_s);
+    } else {
+        if (dz::sqlca)
+            dz::sqlca->rollback();
+        rt::MessageBox(u"提示"_s, u"---保存失败！"_s);
+    }
+}
+
+void TableMaintenanceWindow::cb_close_clicked()
+{
+    // Esc here ends the run, as in the main window
+    if (dz::w_rurezad_main)
+        dz::w_rurezad_main->close();
+}
