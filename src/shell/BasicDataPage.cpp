@@ -2,6 +2,8 @@
 
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Units.h"
+#include "platform/ui/Window.h"
+#include "quotes/w_rurezad_capflow.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -72,4 +74,7 @@ BasicDataPage::BasicDataPage(QWidget *parent)
     setTabOrder(cb_radeset, cb_assiid);
     setTabOrder(cb_assiid, cb_findrecord);
     setTabOrder(cb_findrecord, cb_3);
+
+    connect(cb_assiid, &QPushButton::clicked, this,
+            [this] { rt::Open<w_rurezad_capflow>(window()); });
 }

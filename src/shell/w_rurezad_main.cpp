@@ -2,6 +2,7 @@
 
 #include "calendar/u_timebar_98.h"
 #include "ledger/JournalPage.h"
+#include "ledger/ProfitCalculator.h"
 #include "ledger/RulesPage.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/grid/DataWindow.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Globals.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
+#include "quotes/AnalysisPage.h"
 #include "quotes/HistoryGridDefinitions.h"
 #include "shell/BasicDataPage.h"
 #include "shell/Picture.h"
@@ -176,7 +178,13 @@ void w_rurezad_main::createPages()
 {
     tabpage_1 = new JournalPage;
     tabpage_2 = named(new QWidget, u"tabpage_2"_s);
-    tabpage_3 = named(new QWidget, u"tabpage_3"_s);
+    tabpage_3 = new AnalysisPage;
+    // the calculator's controls follow the analysis controls on page 3; tab order
+    // 60 is shared by the chart and the calculator's button
+    auto *calculator = new ProfitCalculator(tabpage_3);
+    QWidget::setTabOrder(calculator->em_saletime, tabpage_3->dw_stocktrade_report_picture);
+    QWidget::setTabOrder(tabpage_3->dw_stocktrade_report_picture, calculator->cb_calculate);
+    QWidget::setTabOrder(calculator->cb_calculate, tabpage_3->sle_stockcode);
     tabpage_4 = new RulesPage;
     tabpage_5 = new BasicDataPage;
     tab_1->addTab(tabpage_1, u"操盘计划"_s);
@@ -189,6 +197,7 @@ void w_rurezad_main::createPages()
 
 void w_rurezad_main::onOpen()
 {
+    tabpage_3->dw_stocktrade_report_picture->SetTransObject(dz::sqlca);
     SetMicroHelp(productHint());
 }
 

@@ -10,6 +10,7 @@ class QMdiArea;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class AnalysisPage;
 class BasicDataPage;
 class JournalPage;
 class RulesPage;
@@ -66,7 +67,7 @@ public:
     // pages of tab_1
     JournalPage *tabpage_1;
     QWidget *tabpage_2;
-    QWidget *tabpage_3;
+    AnalysisPage *tabpage_3;
     RulesPage *tabpage_4;
     BasicDataPage *tabpage_5;
 
