@@ -66,9 +66,9 @@ private slots:
         for (QWidget *w = calc->sle_stockcount; order.size() < 6; w = w->nextInFocusChain())
             if (w->focusPolicy() & Qt::TabFocus)
                 order << w;
-        QCOMPARE(order, (QList<QWidget *>{calc->sle_stockcount, calc->sle_buyprice,
-                                          calc->em_buytime, calc->sle_saleprice, calc->em_saletime,
-                                          calc->cb_calculate}));
+        QCOMPARE(order,
+                 (QList<QWidget *>{calc->sle_stockcount, calc->sle_buyprice, calc->em_buytime,
+                                   calc->sle_saleprice, calc->em_saletime, calc->cb_calculate}));
     }
 
     void calculation_data()
@@ -81,8 +81,8 @@ private slots:
         QTest::addColumn<QString>("fee");
         QTest::addColumn<QString>("tax");
         QTest::addColumn<QString>("income");
-        QTest::newRow("all empty") << u""_s << u""_s << u""_s << u""_s << u""_s << u"0"_s
-                                   << u"0"_s << u"0"_s;
+        QTest::newRow("all empty")
+            << u""_s << u""_s << u""_s << u""_s << u""_s << u"0"_s << u"0"_s << u"0"_s;
         QTest::newRow("round trip") << u"1000"_s << u"10.00"_s << u"20100301"_s << u"11.00"_s
                                     << u"20100302"_s << u"63"_s << u"11"_s << u"926"_s;
         QTest::newRow("loss") << u"1000"_s << u"10.00"_s << u"20100301"_s << u"9.50"_s
@@ -90,13 +90,11 @@ private slots:
         // a rate dated on a day applies from the next day on
         QTest::newRow("on the rate day") << u"1000"_s << u"10"_s << u"20100101"_s << u"11"_s
                                          << u"20100101"_s << u"0"_s << u"0"_s << u"1000"_s;
-        QTest::newRow("buy leg on the rate day")
-            << u"1000"_s << u"10"_s << u"20100101"_s << u"11"_s << u"20100102"_s << u"33"_s
-            << u"11"_s << u"956"_s;
+        QTest::newRow("buy leg on the rate day") << u"1000"_s << u"10"_s << u"20100101"_s << u"11"_s
+                                                 << u"20100102"_s << u"33"_s << u"11"_s << u"956"_s;
         // only the sell date crosses the stamp-tax change
-        QTest::newRow("sell on the change day") << u"1000"_s << u"10"_s << u"20100301"_s
-                                                << u"11"_s << u"20100601"_s << u"63"_s << u"11"_s
-                                                << u"926"_s;
+        QTest::newRow("sell on the change day") << u"1000"_s << u"10"_s << u"20100301"_s << u"11"_s
+                                                << u"20100601"_s << u"63"_s << u"11"_s << u"926"_s;
         QTest::newRow("sell after the change") << u"1000"_s << u"10"_s << u"20100301"_s << u"11"_s
                                                << u"20100602"_s << u"63"_s << u"22"_s << u"915"_s;
         QTest::newRow("no dates") << u"1000"_s << u"10"_s << u""_s << u"11"_s << u""_s << u"0"_s
@@ -111,16 +109,16 @@ private slots:
             << u"19660198.03398"_s << u"3276699.67233"_s << u"-22936897.70631"_s;
         QTest::newRow("negative count") << u"-100"_s << u"10"_s << u"20100301"_s << u"11"_s
                                         << u"20100302"_s << u"-6.3"_s << u"-1.1"_s << u"-92.6"_s;
-        QTest::newRow("smallest count") << u"-32768"_s << u"0"_s << u""_s << u"1"_s << u""_s
-                                        << u"0"_s << u"0"_s << u"-32768"_s;
+        QTest::newRow("smallest count")
+            << u"-32768"_s << u"0"_s << u""_s << u"1"_s << u""_s << u"0"_s << u"0"_s << u"-32768"_s;
         // a count beyond 16 bits is refused, not wrapped into another count
         QTest::newRow("count too large") << u"32768"_s << u"10"_s << u"20100301"_s << u"11"_s
                                          << u"20100302"_s << u""_s << u""_s << u""_s;
         QTest::newRow("count too small") << u"-32769"_s << u"10"_s << u"20100301"_s << u"11"_s
                                          << u"20100302"_s << u""_s << u""_s << u""_s;
-        QTest::newRow("count far too large") << u"99999999999999999999"_s << u"10"_s
-                                             << u"20100301"_s << u"11"_s << u"20100302"_s << u""_s
-                                             << u""_s << u""_s;
+        QTest::newRow("count far too large")
+            << u"99999999999999999999"_s << u"10"_s << u"20100301"_s << u"11"_s << u"20100302"_s
+            << u""_s << u""_s << u""_s;
     }
     void calculation()
     {
