@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -41,3 +42,10 @@ private:
     QHash<QByteArray, QByteArray> m_pages;
     QHash<QTcpSocket *, QByteArray> m_pending;
 };
+
+// name=value pairs of a form post, decoded, in the order posted.
+QList<std::pair<QString, QString>> formFields(const QByteArray &body);
+
+// The folders of Qt WebEngine's own storage under XDG_DATA_HOME and
+// XDG_CACHE_HOME; a private profile leaves none.
+QStringList webEngineStorage();
