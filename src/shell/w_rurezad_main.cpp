@@ -185,6 +185,7 @@ void w_rurezad_main::createPages()
     QWidget::setTabOrder(calculator->em_saletime, tabpage_3->dw_stocktrade_report_picture);
     QWidget::setTabOrder(tabpage_3->dw_stocktrade_report_picture, calculator->cb_calculate);
     QWidget::setTabOrder(calculator->cb_calculate, tabpage_3->sle_stockcode);
+    QWidget::setTabOrder(tabpage_3->sle_stockcode, tabpage_3->cb_analyse);
     tabpage_4 = new RulesPage;
     tabpage_5 = new BasicDataPage;
     tab_1->addTab(tabpage_1, u"操盘计划"_s);
