@@ -17,6 +17,8 @@
 #include <QChart>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -169,21 +171,25 @@ private slots:
     {
         QTest::addColumn<QStringList>("trades");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("no trade") << QStringList{} << QStringList{};
+        QTest::addColumn<QStringList>("legend");
+        QTest::newRow("no trade") << QStringList{} << QStringList{} << QStringList{};
         QTest::newRow("buys only")
             << QStringList{trade("买进", 100, "10.5"), trade("买进", 300, "2")}
-            << QStringList{u"100.00%"_s};
+            << QStringList{u"100.00%"_s} << QStringList{u"买进"_s};
         // 1000 x 2.5 bought against 1500 x 5 sold: a quarter and three quarters
-        QTest::newRow("a quarter") << QStringList{trade("买进", 1000, "2.5"),
-                                                  trade("卖出", 500, "5"), trade("卖出", 1000, "5")}
-                                   << QStringList{u"25.00%"_s, u"75.00%"_s};
+        QTest::newRow("a quarter")
+            << QStringList{trade("买进", 1000, "2.5"), trade("卖出", 500, "5"),
+                           trade("卖出", 1000, "5")}
+            << QStringList{u"25.00%"_s, u"75.00%"_s} << QStringList{u"买进"_s, u"卖出"_s};
         QTest::newRow("a third") << QStringList{trade("买进", 1, "1"), trade("卖出", 2, "1")}
-                                 << QStringList{u"33.33%"_s, u"66.67%"_s};
+                                 << QStringList{u"33.33%"_s, u"66.67%"_s}
+                                 << QStringList{u"买进"_s, u"卖出"_s};
     }
     void pie()
     {
         QFETCH(QStringList, trades);
         QFETCH(QStringList, labels);
+        QFETCH(QStringList, legend);
         start(trades);
         rt::GridPieView *pie = page->dw_stocktrade_report_picture->pieView();
         QVERIFY(pie);
@@ -196,6 +202,13 @@ private slots:
         QStringList shown = sliceLabels();
         shown.sort();
         QCOMPARE(shown, labels);
+        // the legend says which slice is which
+        QStringList named;
+        for (QLegendMarker *m : pie->chart()->legend()->markers())
+            named << m->label();
+        named.sort();
+        legend.sort();
+        QCOMPARE(named, legend);
     }
 
     void everySelectionOfThePageReadsThePieAgain()
