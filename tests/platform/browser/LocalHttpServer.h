@@ -38,9 +38,10 @@ private:
     void onConnection();
     void onReadable(QTcpSocket *socket);
 
-    QTcpServer m_server;
+    // the server goes first: the sockets it deletes still find their buffers
     QHash<QByteArray, QByteArray> m_pages;
     QHash<QTcpSocket *, QByteArray> m_pending;
+    QTcpServer m_server;
 };
 
 // name=value pairs of a form post, decoded, in the order posted.
