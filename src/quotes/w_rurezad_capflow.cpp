@@ -11,6 +11,7 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,8 +51,15 @@ w_rurezad_capflow::w_rurezad_capflow(QWidget *parent)
     shl_1 = place(new rt::HyperlinkText(this), u"shl_1"_s, 9, {375, 708, 722, 56});
     shl_1->setText(root);
     shl_1->setURL(root);
-    // the link covers the same words of the hint beneath it
+    // the link covers the address words of the hint beneath it; the faces here are
+    // not the ones the layout was drawn with, so it is placed by the text itself
+    st_3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    shl_1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     shl_1->setAutoFillBackground(true);
+    const QFontMetrics metrics(st_3->font());
+    rt::setUnitGeometry(
+        shl_1, 192 + rt::pixelsToUnitsX(metrics.horizontalAdvance(u"请登录:"_s)), 712,
+        rt::pixelsToUnitsX(QFontMetrics(shl_1->font()).horizontalAdvance(root) + 1), 56);
     st_4 = place(new QLabel(u"然后再在上面输入并保存，这样你就可以进行智能分析了！"_s, this),
                  u"st_4"_s, 9, {78, 800, 1435, 96});
     rt::stackInCreationOrder({st_1, sle_account, st_2, sle_password, cb_save, shl_1, st_3, st_4});
