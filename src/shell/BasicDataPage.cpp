@@ -6,6 +6,7 @@
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
 #include "quotes/w_rurezad_findrecord_handle.h"
+#include "quotes/w_rurezad_capflow.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -83,4 +84,6 @@ BasicDataPage::BasicDataPage(QWidget *parent)
             [] { rt::Open<w_rurezad_rate>(dz::w_rurezad_main); });
     connect(cb_3, &QPushButton::clicked, this,
             [] { rt::Open<w_rurezad_stock>(dz::w_rurezad_main); });
+    connect(cb_assiid, &QPushButton::clicked, this,
+            [this] { rt::Open<w_rurezad_capflow>(window()); });
 }

@@ -2,6 +2,7 @@
 
 #include "calendar/u_timebar_98.h"
 #include "ledger/JournalPage.h"
+#include "ledger/ProfitCalculator.h"
 #include "ledger/RulesPage.h"
 #include "ledger/TradePage.h"
 #include "platform/browser/WebBrowser.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Globals.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
+#include "quotes/AnalysisPage.h"
 #include "quotes/HistoryGridDefinitions.h"
 #include "shell/BasicDataPage.h"
 #include "shell/Picture.h"
@@ -183,7 +185,14 @@ void w_rurezad_main::createPages()
 {
     tabpage_1 = new JournalPage;
     tabpage_2 = new TradePage;
-    tabpage_3 = named(new QWidget, u"tabpage_3"_s);
+    tabpage_3 = new AnalysisPage;
+    // the calculator's controls follow the analysis controls on page 3; tab order
+    // 60 is shared by the chart and the calculator's button
+    auto *calculator = new ProfitCalculator(tabpage_3);
+    QWidget::setTabOrder(calculator->em_saletime, tabpage_3->dw_stocktrade_report_picture);
+    QWidget::setTabOrder(tabpage_3->dw_stocktrade_report_picture, calculator->cb_calculate);
+    QWidget::setTabOrder(calculator->cb_calculate, tabpage_3->sle_stockcode);
+    QWidget::setTabOrder(tabpage_3->sle_stockcode, tabpage_3->cb_analyse);
     tabpage_4 = new RulesPage;
     tabpage_5 = new BasicDataPage;
     tab_1->addTab(tabpage_1, u"操盘计划"_s);
@@ -196,6 +205,7 @@ void w_rurezad_main::createPages()
 
 void w_rurezad_main::onOpen()
 {
+    tabpage_3->dw_stocktrade_report_picture->SetTransObject(dz::sqlca);
     SetMicroHelp(productHint());
 }
 

@@ -12,6 +12,7 @@ class QMdiArea;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class AnalysisPage;
 class BasicDataPage;
 class JournalPage;
 class RulesPage;
@@ -78,7 +79,7 @@ public:
     // pages of tab_1
     JournalPage *tabpage_1;
     TradePage *tabpage_2;
-    QWidget *tabpage_3;
+    AnalysisPage *tabpage_3;
     RulesPage *tabpage_4;
     BasicDataPage *tabpage_5;
 

@@ -3,8 +3,10 @@
 #include "platform/grid/DataWindow.h"
 #include "platform/sys/InternetService.h"
 #include "platform/ui/Globals.h"
+#include "platform/ui/Window.h"
 #include "quotes/QuoteLookup.h"
 #include "quotes/QuoteSites.h"
+#include "quotes/w_rurezad_analyse.h"
 #include "shell/BasicDataPage.h"
 #include "shell/w_rurezad_main.h"
 
@@ -55,7 +57,7 @@ void w_rurezad_main::openAnalysisWindow(const QString &strstockcode)
 {
     // the analysis-service window: opened with the code as its parameter and
     // without a parent window
-    Q_UNUSED(strstockcode);
+    rt::OpenWithParm<w_rurezad_analyse>(strstockcode, nullptr);
 }
 
 void w_rurezad_main::uf_append_history(const QString &stockcode, const QString &stockname)

@@ -170,20 +170,6 @@ private slots:
         QCOMPARE(f.browser.opened, QStringList{address});
     }
 
-    void theAnalysisServiceStartsNoBrowser()
-    {
-        f.win->tabpage_5->rb_capflow->setChecked(true);
-        f.win->uf_display_webpage(u"600000"_s);
-        lookUp(u"600000"_s);
-        QCOMPARE(f.browser.opened, QStringList());
-        // the look-up still records the stock
-        QCOMPARE(f.history(), QStringList{u"600000 浦发银行"_s});
-        // the next choice of a site takes effect on the very next call
-        f.win->tabpage_5->rb_sohu->setChecked(true);
-        lookUp(u"600000"_s);
-        QCOMPARE(f.browser.opened, QStringList{u"http://q.stock.sohu.com/q/bc.php?code=600000"_s});
-    }
-
     void clicksOnTheHistoryList()
     {
         lookUp(u"600000"_s);

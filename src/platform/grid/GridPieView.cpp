@@ -3,6 +3,8 @@
 #include "platform/grid/DataStore.h"
 
 #include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QPieSeries>
 #include <QPieSlice>
 
@@ -36,6 +38,7 @@ void GridPieView::refresh()
         if (!v.isEmpty())
             total = total + v;
     }
+    QStringList categories;
     for (long r = 1; r <= n; ++r) {
         const GridNumber v = m_store.GetItemDecimal(r, pie.value);
         if (v.isEmpty())
@@ -46,9 +49,14 @@ void GridPieView::refresh()
         const GridNumber share = v / total;
         s.percentOfSeries = share.valueOr(Decimal(0));
         auto *slice = m_series->append(s.category, v.toDouble());
+        categories << s.category;
         slice->setLabel(pie.label ? pie.label(s) : s.category);
         slice->setLabelVisible(true);
     }
+    // the legend names what each slice stands for, whatever the slices' labels say
+    const QList<QLegendMarker *> markers = chart()->legend()->markers(m_series);
+    for (qsizetype i = 0; i < markers.size() && i < categories.size(); ++i)
+        markers[i]->setLabel(categories[i]);
 }
 
 } // namespace rt

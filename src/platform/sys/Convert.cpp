@@ -3,7 +3,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 
 namespace rt {
@@ -16,7 +18,15 @@ long Integer(const QString &text)
         return v;
     // "12.7" is a number: the integer part counts, as a typed value would
     const double d = text.trimmed().toDouble(&ok);
-    return ok ? static_cast<long>(d) : 0;
+    if (!ok || !std::isfinite(d))
+        return 0;
+    // a number too large for the integer keeps its sign and saturates, so a
+    // caller's range check still sees it as too large
+    if (d >= double(std::numeric_limits<long>::max()))
+        return std::numeric_limits<long>::max();
+    if (d <= double(std::numeric_limits<long>::min()))
+        return std::numeric_limits<long>::min();
+    return static_cast<long>(d);
 }
 
 Decimal Dec(const QString &text)

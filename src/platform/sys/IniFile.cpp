@@ -50,6 +50,10 @@ int SetProfileString(const QString &file, const QString &section, const QString 
                      const QString &value)
 {
     const QString path = resolvePath(file);
+    // a file marked read-only is left as it is, also for a user (root) whom the
+    // file system would let write it anyway
+    if (QFile::exists(path) && !(QFile::permissions(path) & QFileDevice::WriteOwner))
+        return -1;
     CSimpleIniA ini(true, false, false);
     if (load(path, ini) < 0)
         return -1;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Globals.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -41,11 +42,32 @@ template <class W> W *Open(QWidget *parent = nullptr)
     return ref.data();
 }
 
+// The open windows of a class that shows one window per parameter, by parameter.
+template <class W> QHash<QString, QPointer<W>> &windowsByParm()
+{
+    static QHash<QString, QPointer<W>> open;
+    return open;
+}
+
 // Opens W with a text parameter, which its open handler reads from `message`.
+// A class that declares `static constexpr bool OneWindowPerParm = true` gets a
+// window of its own for every parameter: a parameter whose window is open brings
+// that window to the front, any other opens a new one, and the class reference
+// names the window opened or brought forward last.
 template <class W> W *OpenWithParm(const QString &parm, QWidget *parent = nullptr)
 {
     if (dz::message)
         dz::message->StringParm = parm;
+    if constexpr (requires { W::OneWindowPerParm; }) {
+        QHash<QString, QPointer<W>> &open = windowsByParm<W>();
+        for (auto it = open.begin(); it != open.end();)
+            it = it.value() ? std::next(it) : open.erase(it);
+        windowRef<W>() = open.value(parm);
+        W *w = Open<W>(parent);
+        if (w)
+            open.insert(parm, w);
+        return w;
+    }
     return Open<W>(parent);
 }
 

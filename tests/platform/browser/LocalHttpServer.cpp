@@ -1,5 +1,6 @@
 #include "LocalHttpServer.h"
 
+#include <QDirIterator>
 #include <QTcpSocket>
 
 using namespace Qt::Literals::StringLiterals;
@@ -68,4 +69,29 @@ void LocalHttpServer::onReadable(QTcpSocket *socket)
                   QByteArray("Content-Type: text/html; charset=utf-8\r\nContent-Length: ") +
                   QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     socket->disconnectFromHost();
+}
+
+QList<std::pair<QString, QString>> formFields(const QByteArray &body)
+{
+    QList<std::pair<QString, QString>> out;
+    for (QByteArray pair : body.split('&')) {
+        pair.replace('+', ' ');
+        const qsizetype eq = pair.indexOf('=');
+        out.append({QUrl::fromPercentEncoding(pair.left(eq)),
+                    QUrl::fromPercentEncoding(pair.mid(eq + 1))});
+    }
+    return out;
+}
+
+QStringList webEngineStorage()
+{
+    QStringList out;
+    for (const char *var : {"XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        QDirIterator it(QString::fromLocal8Bit(qgetenv(var)), QDir::Dirs | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (const QString dir = it.next(); dir.contains(u"QtWebEngine"_s))
+                out << dir;
+    }
+    return out;
 }

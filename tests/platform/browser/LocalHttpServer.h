@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -37,7 +38,15 @@ private:
     void onConnection();
     void onReadable(QTcpSocket *socket);
 
-    QTcpServer m_server;
+    // the server goes first: the sockets it deletes still find their buffers
     QHash<QByteArray, QByteArray> m_pages;
     QHash<QTcpSocket *, QByteArray> m_pending;
+    QTcpServer m_server;
 };
+
+// name=value pairs of a form post, decoded, in the order posted.
+QList<std::pair<QString, QString>> formFields(const QByteArray &body);
+
+// The folders of Qt WebEngine's own storage under XDG_DATA_HOME and
+// XDG_CACHE_HOME; a private profile leaves none.
+QStringList webEngineStorage();

@@ -1,8 +1,8 @@
 #include "LocalHttpServer.h"
 #include "TestWorkDir.h"
-#include "platform/ui/KeyCode.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/browser/WebEngineSetup.h"
+#include "platform/ui/KeyCode.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -36,19 +36,6 @@ QVariant evaluate(rt::WebBrowser &browser, const QString &script)
     if (!QTest::qWaitFor([&] { return result->done; }, 5000))
         return {};
     return result->value;
-}
-
-// name=value pairs of a form post, decoded, in the order posted.
-QList<std::pair<QString, QString>> formFields(const QByteArray &body)
-{
-    QList<std::pair<QString, QString>> out;
-    for (QByteArray pair : body.split('&')) {
-        pair.replace('+', ' ');
-        const qsizetype eq = pair.indexOf('=');
-        out.append({QUrl::fromPercentEncoding(pair.left(eq)),
-                    QUrl::fromPercentEncoding(pair.mid(eq + 1))});
-    }
-    return out;
 }
 
 QString attribute(const QString &value)
@@ -143,12 +130,7 @@ private slots:
         QCOMPARE(
             QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList{u"connecting.jpg"_s});
-        for (const QByteArray var : {"XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            QDirIterator it(QString::fromLocal8Bit(qgetenv(var)), QDir::Dirs | QDir::NoDotAndDotDot,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext())
-                QVERIFY2(!it.next().contains(u"QtWebEngine"_s), qPrintable(it.filePath()));
-        }
+        QCOMPARE(webEngineStorage(), QStringList());
     }
 
     void relativePictureResolvesAgainstTheWorkingDirectory()

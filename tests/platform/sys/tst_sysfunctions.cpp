@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 class TestSysFunctions : public QObject
@@ -109,6 +111,12 @@ private slots:
         QTest::newRow("iso date") << u"2010-12-31"_s << 0L << u"0"_s << QDate(2010, 12, 31);
         QTest::newRow("no such day") << u"2010/02/30"_s << 0L << u"0"_s << bad;
         QTest::newRow("month 13") << u"2010/13/01"_s << 0L << u"0"_s << bad;
+        // beyond the integer's range a number saturates instead of wrapping
+        QTest::newRow("too large") << u"1e30"_s << std::numeric_limits<long>::max()
+                                   << u"1000000000000000000000000000000"_s << bad;
+        QTest::newRow("too small") << u"-1e30"_s << std::numeric_limits<long>::min()
+                                   << u"-1000000000000000000000000000000"_s << bad;
+        QTest::newRow("infinity") << u"inf"_s << 0L << u"0"_s << bad;
     }
     void conversions()
     {

@@ -28,6 +28,14 @@ public:
     int opened = 0;
 };
 
+// A window class that shows one window per parameter.
+class w_perparm : public w_probe
+{
+public:
+    static constexpr bool OneWindowPerParm = true;
+    using w_probe::w_probe;
+};
+
 class TestWindowRuntime : public QObject
 {
     Q_OBJECT
@@ -65,6 +73,28 @@ private slots:
         QVERIFY(second && second != first);
         QVERIFY(second->parentWidget() == nullptr);
         delete second.data();
+    }
+
+    void oneWindowPerParameterWhereTheClassAsks()
+    {
+        QPointer<w_perparm> a = rt::OpenWithParm<w_perparm>(u"600000"_s);
+        QPointer<w_perparm> b = rt::OpenWithParm<w_perparm>(u"000001"_s);
+        QVERIFY(a && b && a != b);
+        QCOMPARE(b->parm, u"000001"_s);
+        QCOMPARE(rt::windowRef<w_perparm>().data(), b.data());
+        // a parameter whose window is open brings it forward, without a second open
+        QCOMPARE(rt::OpenWithParm<w_perparm>(u"600000"_s), a.data());
+        QCOMPARE(a->opened, 1);
+        QCOMPARE(rt::windowRef<w_perparm>().data(), a.data());
+        // a closed window's parameter opens a new one; the others stay
+        a->close();
+        QTRY_VERIFY(a.isNull());
+        QPointer<w_perparm> again = rt::OpenWithParm<w_perparm>(u"600000"_s);
+        QVERIFY(again && again->parm == u"600000"_s);
+        QVERIFY(b);
+        QCOMPARE(rt::OpenWithParm<w_perparm>(u"000001"_s), b.data());
+        delete again.data();
+        delete b.data();
     }
 
     void childWindowsCloseWithTheirParent()
