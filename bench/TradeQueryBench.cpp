@@ -76,6 +76,7 @@ void benchTradeQuery(rt::Transaction &t, const QString &file, const QString &cod
         plain.sort.clear();
         rt::DataStore ds(plain);
         ds.SetTransObject(&t);
+        ds.Retrieve(); // the file into the page cache
         for (int i = 0; i < runs; ++i) {
             QElapsedTimer e;
             e.start();
@@ -141,9 +142,9 @@ void benchTradeQuery(rt::Transaction &t, const QString &file, const QString &cod
 
     std::printf("\n");
     report("trade query: open, first lines", open, shellBest(file, design, runs), 3.0);
-    std::printf("%-34s %ld lines; retrieval alone %.1f ms (%.1f ms of it the newest-first sort), "
-                "the window adds %.1f ms\n",
-                "", all, retrieve, retrieve - unsorted, open - retrieve);
+    std::printf("%-34s %ld lines; retrieval alone %.1f ms (%.1f ms without the newest-first "
+                "sort), the window adds %.1f ms\n",
+                "", all, retrieve, unsorted, open - retrieve);
     report("trade query: by code, first lines", query, shellBest(file, byCode, runs), 2.0);
     std::printf("%-34s %ld lines for code %s; retrieval alone %.1f ms, of which dropping the "
                 "%ld lines shown before %.1f ms\n",
