@@ -3,6 +3,7 @@
 // Generates DIR/DIZuvurIrozDB.mdb with N trades (default 1,000,000; DIR a
 // temporary folder unless given), then prints each measure with its ratio.
 #include "TradeData.h"
+#include "TradeQueryBench.h"
 #include "ledger/TradeGridDefinitions.h"
 #include "platform/db/Transaction.h"
 #include "platform/grid/DataStore.h"
@@ -260,5 +261,8 @@ int main(int argc, char **argv)
     std::printf("\ncontrol over %ld rows: Retrieve %.0f ms, first paint with totals over all rows "
                 "%.0f ms, scroll and repaint %.1f ms each\n",
                 dw.RowCount(), retrieveMs, firstPaint, scrolled);
+    dw.Retrieve({day.addYears(100), buy}); // let the million rows go
+
+    bench::benchTradeQuery(t, file, u"600123"_s, runs);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "ledger/ChargeRates.h"
 #include "ledger/TradeGridDefinitions.h"
+#include "ledger/w_rurezad_tradequery.h"
 #include "platform/db/Transaction.h"
 #include "platform/grid/DataWindow.h"
 #include "platform/sys/Convert.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/MainFunctions.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Units.h"
+#include "platform/ui/Window.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -240,4 +242,5 @@ void TradePage::showQuote(Half &h, long row)
 void TradePage::cb_tradequery_clicked()
 {
     // the trade query window, opened with the main window as its parent
+    rt::Open<w_rurezad_tradequery>(dz::w_rurezad_main);
 }

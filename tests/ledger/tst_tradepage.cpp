@@ -1,5 +1,6 @@
 #include "TestWorkDir.h"
 #include "ledger/TradePage.h"
+#include "ledger/w_rurezad_tradequery.h"
 #include "platform/db/Transaction.h"
 #include "platform/grid/DataWindow.h"
 #include "platform/grid/GridModel.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/MainFunctions.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Units.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -434,6 +436,22 @@ private slots:
         page->retrieveDay(QDate());
         QCOMPARE(page->dw_stockbuy->RowCount(), 0L);
         QCOMPARE(page->dw_stocksale->RowCount(), 0L);
+    }
+
+    // the query window opens with the main window as its parent, once
+    void theQueryButtonOpensTheTradeQuery()
+    {
+        QWidget mainWindow;
+        dz::w_rurezad_main = &mainWindow;
+        page->cb_tradequery->click();
+        QPointer<w_rurezad_tradequery> query = rt::windowRef<w_rurezad_tradequery>();
+        QVERIFY(query);
+        QCOMPARE(query->parentWidget(), &mainWindow);
+        QVERIFY(query->isVisible());
+        page->cb_tradequery->click();
+        QCOMPARE(rt::windowRef<w_rurezad_tradequery>().data(), query.data());
+        delete query.data();
+        dz::w_rurezad_main = nullptr;
     }
 };
 

@@ -10,10 +10,56 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace rt {
 namespace {
+
+// A date and time as the number yyyymmddhhmmss, so that it orders as it reads.
+double dateTimeNumber(const QDate &d, const QTime &t)
+{
+    return ((double(d.year()) * 100 + d.month()) * 100 + d.day()) * 1e6 +
+           double(t.hour() * 10000 + t.minute() * 100 + t.second());
+}
+
+// The value a row sorts by in a column that is not text; empty values lowest.
+double sortNumber(const QVariant &v, ColumnType type)
+{
+    constexpr double empty = -std::numeric_limits<double>::infinity();
+    if (!v.isValid() || v.isNull())
+        return empty;
+    if (type == ColumnType::DateTime || type == ColumnType::Date) {
+        // the stored form "yyyy-MM-dd HH:mm:ss" is read by hand: it is the common case
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString();
+            static constexpr int digits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+            bool plain = s.size() == 19 && s.at(4) == u'-' && s.at(7) == u'-' && s.at(10) == u' ' &&
+                         s.at(13) == u':' && s.at(16) == u':';
+            double number = 0;
+            for (int i : digits) {
+                if (!plain)
+                    break;
+                const int d = s.at(i).digitValue();
+                plain = d >= 0 && d <= 9;
+                number = number * 10 + d;
+            }
+            if (plain)
+                return number;
+        }
+        const QDateTime dt = Transaction::toDateTime(v);
+        return dt.isValid() ? dateTimeNumber(dt.date(), dt.time()) : empty;
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok)
+        return d;
+    const GridNumber n = GridNumber::fromVariant(v);
+    return n.isEmpty() ? empty : n.toDouble();
+}
 
 QVariant argumentValue(const QVariant &v, ColumnType type)
 {
@@ -121,6 +167,7 @@ long DataStore::Retrieve(const QVariantList &arguments)
         m_rows.clear();
         return -1;
     }
+    applySort();
     m_current = m_rows.rowCount() > 0 ? 1 : 0;
     return RowCount();
 }
@@ -192,9 +239,13 @@ int DataStore::SetItem(long row, QStringView column, const QVariant &value)
     const int c = m_def.columnIndex(column);
     if (!validRow(row) || c < 0)
         return -1;
-    const auto v = normalise(value, m_def.columns.at(c).type);
+    const ResultColumn &col = m_def.columns.at(c);
+    auto v = normalise(value, col.type);
     if (!v)
         return -1;
+    // a char(n) column holds no more than n characters, whoever sets it
+    if (col.type == ColumnType::Char && col.length > 0 && v->toString().size() > col.length)
+        v = QVariant(v->toString().left(col.length));
     addToSums(row - 1, -1);
     m_rows.set(row - 1, c, *v);
     addToSums(row - 1, +1);
@@ -342,6 +393,60 @@ GridNumber DataStore::computed(qsizetype index, int computedColumn) const
 {
     const RowExpression &e = m_def.computed.at(computedColumn).expression;
     return e ? e(GridRow(*this, index)) : GridNumber();
+}
+
+void DataStore::applySort()
+{
+    const qsizetype n = m_rows.rowCount();
+    if (m_def.sort.isEmpty() || n < 2)
+        return;
+    // Each key is worked out once per row: comparing a million rows by their
+    // stored texts and dates would parse every value many times over.
+    struct Key
+    {
+        int column = -1;
+        bool descending = false;
+        bool text = false;
+        std::vector<double> numbers; // empty values lowest
+    };
+    std::vector<Key> keys;
+    for (const SortKey &s : m_def.sort) {
+        Key k;
+        k.column = m_def.columnIndex(s.column);
+        if (k.column < 0)
+            continue;
+        k.descending = s.descending;
+        const ColumnType type = m_def.columns.at(k.column).type;
+        k.text = type == ColumnType::Char;
+        if (!k.text) {
+            k.numbers.resize(size_t(n));
+            for (qsizetype i = 0; i < n; ++i)
+                k.numbers[size_t(i)] = sortNumber(m_rows.value(i, k.column), type);
+        }
+        keys.push_back(std::move(k));
+    }
+    if (keys.empty())
+        return;
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        for (const Key &k : keys) {
+            int c = 0;
+            if (k.text) {
+                c = m_rows.value(a, k.column)
+                        .toString()
+                        .compare(m_rows.value(b, k.column).toString());
+            } else {
+                const double x = k.numbers[size_t(a)];
+                const double y = k.numbers[size_t(b)];
+                c = x < y ? -1 : (y < x ? 1 : 0);
+            }
+            if (c != 0)
+                return k.descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    m_rows.reorder(order);
 }
 
 void DataStore::invalidateSums()

@@ -84,6 +84,8 @@ private:
     bool validRow(long row) const { return row >= 1 && row <= RowCount(); }
     // A column or computed column by name; computed ones come back as -2 - index.
     int resolve(QStringView name) const;
+    // Puts the rows in the definition's sort order, if it has one.
+    void applySort();
     void invalidateSums();
     void addToSums(qsizetype index, int sign) const;
 

@@ -46,6 +46,14 @@ DataWindow::DataWindow(const GridDefinition &definition, QWidget *parent)
     m_hbar->setTracking(true);
     m_view->verticalHeader()->hide();
     m_view->horizontalHeader()->viewport()->installEventFilter(this);
+    // the cell font goes to the lines, their editors and the totals row
+    const GridFonts &fonts = definition.fonts;
+    if (fonts.cell.isSet()) {
+        m_view->setFont(fonts.cell.font(m_view->font()));
+        m_totals->setFont(m_view->font());
+    }
+    if (fonts.header.isSet())
+        m_view->horizontalHeader()->setFont(fonts.header.font(m_view->horizontalHeader()->font()));
     layoutColumns();
 
     auto *grid = new QGridLayout(this);

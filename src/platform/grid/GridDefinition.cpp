@@ -1,5 +1,7 @@
 #include "platform/grid/GridDefinition.h"
 
+#include "platform/ui/Fonts.h"
+
 namespace rt {
 namespace {
 
@@ -12,6 +14,13 @@ template <class List> int indexByName(const List &list, QStringView name)
 }
 
 } // namespace
+
+QFont FontSpec::font(const QFont &fallback) const
+{
+    if (!isSet())
+        return fallback;
+    return makeFont(face, points > 0 ? points : fallback.pointSize(), bold);
+}
 
 int GridDefinition::columnIndex(QStringView column) const
 {

@@ -2,6 +2,7 @@
 
 #include "platform/grid/GridNumber.h"
 
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -92,7 +93,34 @@ struct Bands
     int header = 80;
     int detail = 80;
     int summary = 0;
-    int cell = 0; // height of a cell inside its line; 0 for the whole line
+    int cell = 0; // height of a cell at the top of its line; 0 for the whole line
+};
+
+// A face as the definitions name it; an empty face keeps the control's own font.
+struct FontSpec
+{
+    QString face;
+    int points = 0;
+    bool bold = false;
+
+    bool isSet() const { return !face.isEmpty(); }
+    // The font to draw with; `fallback` when the definition names none.
+    QFont font(const QFont &fallback) const;
+};
+
+struct GridFonts
+{
+    FontSpec header; // the titles of the header row
+    FontSpec cell;   // the values of the lines and the totals row
+    FontSpec title;  // the title of a pie
+};
+
+// The order a definition puts its rows in after every retrieval. Rows that
+// compare equal keep the order the database gave them.
+struct SortKey
+{
+    QString column;
+    bool descending = false;
 };
 
 struct UpdateSettings
@@ -131,6 +159,8 @@ struct GridDefinition
     QList<ComputedColumn> computed;
     QList<SummaryItem> summary;
     Bands bands = {};
+    GridFonts fonts = {};
+    QList<SortKey> sort = {};
     UpdateSettings update = {};
     std::optional<PiePresentation> pie = {};
 

@@ -4,11 +4,14 @@
 #include "platform/grid/GridFormat.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/MaskedDateValidator.h"
+#include "platform/ui/Units.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -123,10 +126,28 @@ void GridItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *,
         editor->setProperty(kOriginal, text);
 }
 
+QRect GridItemDelegate::cellRect(const QRect &line) const
+{
+    const int cell = m_model->store().definition().bands.cell;
+    if (cell <= 0)
+        return line;
+    QRect r = line;
+    r.setHeight(std::min(line.height(), std::max(1, unitsToPixelsY(cell))));
+    return r;
+}
+
 void GridItemDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                                             const QModelIndex &) const
 {
-    editor->setGeometry(option.rect);
+    editor->setGeometry(cellRect(option.rect));
+}
+
+void GridItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const
+{
+    QStyleOptionViewItem cell(option);
+    cell.rect = cellRect(option.rect);
+    QStyledItemDelegate::paint(painter, cell, index);
 }
 
 bool GridItemDelegate::eventFilter(QObject *object, QEvent *event)

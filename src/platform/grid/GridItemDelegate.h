@@ -27,6 +27,11 @@ public:
                       const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+
+    // Where a cell lies inside its line: at the top, as high as the definition's cells.
+    QRect cellRect(const QRect &line) const;
 
     // The editor open in the grid, if any.
     QWidget *editor() const { return m_editor; }

@@ -20,7 +20,7 @@ GridPieView::GridPieView(const DataStore &store, QWidget *parent)
     chart->setTitle(pie.title);
     QFont title = chart->titleFont();
     title.setBold(true);
-    chart->setTitleFont(title);
+    chart->setTitleFont(store.definition().fonts.title.font(title));
     chart->addSeries(m_series);
     setChart(chart);
     setObjectName(pie.name);

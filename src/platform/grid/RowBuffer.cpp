@@ -88,6 +88,16 @@ void RowBuffer::remove(qsizetype row)
     m_rows.erase(it);
 }
 
+void RowBuffer::reorder(const std::vector<qsizetype> &order)
+{
+    Q_ASSERT(order.size() == m_rows.size());
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    for (qsizetype from : order)
+        sorted.push_back(std::move(m_rows[size_t(from)]));
+    m_rows = std::move(sorted);
+}
+
 const QVariant &RowBuffer::deletedOriginal(qsizetype index, int column) const
 {
     const Row &r = m_deleted[size_t(index)];

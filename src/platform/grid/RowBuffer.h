@@ -43,6 +43,9 @@ public:
     void setUnmarked(qsizetype row, int column, const QVariant &value);
     // A stored row goes to the deleted list; a new one is simply dropped.
     void remove(qsizetype row);
+    // Puts the rows in a new order: row i becomes the row that was at order[i].
+    // `order` holds every row index once; marks and selection go with their rows.
+    void reorder(const std::vector<qsizetype> &order);
 
     qsizetype deletedCount() const { return qsizetype(m_deleted.size()); }
     const QVariant &deletedOriginal(qsizetype index, int column) const;

@@ -1,0 +1,155 @@
+#include "TradeQueryBench.h"
+
+#include "ledger/TradeQueryDefinition.h"
+#include "ledger/w_rurezad_tradequery.h"
+#include "platform/db/Transaction.h"
+#include "platform/grid/DataStore.h"
+#include "platform/grid/DataWindow.h"
+#include "platform/ui/Globals.h"
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace bench {
+namespace {
+
+double msSince(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double shellBest(const QString &file, const QString &sql, int runs)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(u"sqlite3"_s, {u"-batch"_s, file, sql});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            std::fprintf(stderr, "sqlite3 failed\n");
+        best = std::min(best, msSince(t));
+    }
+    return best;
+}
+
+// Paints the window now, lines and totals row, as its first paint does.
+void paintLines(w_rurezad_tradequery *w)
+{
+    w->grab();
+}
+
+void report(const char *what, double ours, double theirs, double goal)
+{
+    const double ratio = ours / theirs;
+    std::printf("%-34s %10.1f ms  %-20s %10.1f ms  ratio %5.2f  (goal <= %.1f) %s\n", what, ours,
+                "sqlite3 shell", theirs, ratio, goal, ratio <= goal ? "ok" : "MISSED");
+}
+
+} // namespace
+
+void benchTradeQuery(rt::Transaction &t, const QString &file, const QString &code, int runs)
+{
+    dz::sqlca = &t;
+    const QString design = dw_stocktrade_report_list().select;
+    const QString byCode =
+        design + u" WHERE stockcode = '"_s + code + u"' ORDER BY tradetime DESC"_s;
+
+    // the retrievals alone, to tell what the window adds to them; a query by code
+    // from an empty list and from the list of every trade, which it drops first
+    double retrieve = 1e300;
+    double unsorted = 1e300;
+    double codeFromEmpty = 1e300;
+    double codeFromAll = 1e300;
+    {
+        rt::GridDefinition plain = dw_stocktrade_report_list();
+        plain.sort.clear();
+        rt::DataStore ds(plain);
+        ds.SetTransObject(&t);
+        ds.Retrieve(); // the file into the page cache
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer e;
+            e.start();
+            ds.Retrieve();
+            unsorted = std::min(unsorted, msSince(e));
+        }
+    }
+    {
+        rt::DataStore ds(dw_stocktrade_report_list());
+        ds.SetTransObject(&t);
+        for (int i = 0; i < runs; ++i) {
+            ds.SetSQLSelect(design);
+            QElapsedTimer e;
+            e.start();
+            ds.Retrieve();
+            retrieve = std::min(retrieve, msSince(e));
+            ds.SetSQLSelect(byCode);
+            e.restart();
+            ds.Retrieve();
+            codeFromAll = std::min(codeFromAll, msSince(e));
+            e.restart();
+            ds.Retrieve();
+            codeFromEmpty = std::min(codeFromEmpty, msSince(e));
+        }
+    }
+
+    double open = 1e300;
+    double query = 1e300;
+    long all = 0;
+    long found = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer e;
+        e.start();
+        w_rurezad_tradequery *w = rt::Open<w_rurezad_tradequery>(nullptr);
+        paintLines(w);
+        open = std::min(open, msSince(e));
+        all = w->dw_tradequery->RowCount();
+
+        w->sle_codename->setText(code);
+        e.restart();
+        w->cb_query->click();
+        paintLines(w);
+        query = std::min(query, msSince(e));
+        found = w->dw_tradequery->RowCount();
+
+        if (i + 1 == runs) {
+            // back to every trade, then through the list
+            w->sle_codename->clear();
+            w->cb_query->click();
+            paintLines(w);
+            e.restart();
+            const long n = w->dw_tradequery->RowCount();
+            for (long r : {n / 4, n / 2, 3 * n / 4, n}) {
+                w->dw_tradequery->ScrollToRow(r);
+                paintLines(w);
+            }
+            std::printf("%-34s %10.1f ms each over %ld lines\n", "trade query: scroll and repaint",
+                        msSince(e) / 4.0, n);
+        }
+        delete w;
+        QApplication::processEvents();
+    }
+
+    std::printf("\n");
+    report("trade query: open, first lines", open, shellBest(file, design, runs), 3.0);
+    std::printf("%-34s %ld lines; retrieval alone %.1f ms (%.1f ms without the newest-first "
+                "sort), the window adds %.1f ms\n",
+                "", all, retrieve, unsorted, open - retrieve);
+    report("trade query: by code, first lines", query, shellBest(file, byCode, runs), 2.0);
+    std::printf("%-34s %ld lines for code %s; retrieval alone %.1f ms, of which dropping the "
+                "%ld lines shown before %.1f ms\n",
+                "", found, qPrintable(code), codeFromAll, all, codeFromAll - codeFromEmpty);
+    dz::sqlca = nullptr;
+}
+
+} // namespace bench
