@@ -9,7 +9,9 @@ function(dz_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE dz_testsupport ${T_LIBS} Qt6::Test)
   set(env "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "DZ_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-          "ASAN_OPTIONS=detect_leaks=0" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+          "ASAN_OPTIONS=detect_leaks=0" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+          # the browser reaches no host by name: test pages come from 127.0.0.1
+          "QTWEBENGINE_CHROMIUM_FLAGS=--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1")
   if(T_BROWSER)
     set(cmd xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:${name}>)
     # Qt WebEngine's own Chromium code frees objects through mismatched sizes, which

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QMainWindow>
 
 class QButtonGroup;
@@ -32,6 +33,9 @@ public:
     ~w_rurezad_main() override;
 
     void onOpen();
+    // Extends the calendar's click: its selected date, or none, becomes the working day.
+    void dw_timebar_clicked(int xpos, int ypos, int row, const QString &dwoName,
+                            const QString &dwoType);
 
     // resize(sizetype, newwidth, newheight) in layout units of the client area
     void ue_resize(int sizetype, int newwidth, int newheight);
@@ -73,11 +77,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createControls();
     void createPages();
+    // The pages of the working day, in the order of the start: caption, journal,
+    // (at the start only, the look-up history,) trades, rules.
+    void loadWorkingDay(const QDate &day, bool atStart);
     QButtonGroup *m_lookupBy;
+    QList<QWidget *> m_tabOrder; // ascending tab order, equal orders by creation order
     int m_previousTab = 1;
     QString m_productHint; // read once: the resize handler writes it on every resize
 };

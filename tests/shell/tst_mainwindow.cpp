@@ -1,7 +1,11 @@
 #include "TestWorkDir.h"
 #include "WindowTestMain.h"
+#include "calendar/u_timebar_98.h"
+#include "ledger/JournalPage.h"
 #include "platform/browser/WebBrowser.h"
+#include "platform/grid/DataWindow.h"
 #include "platform/richtext/RichTextEdit.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Units.h"
@@ -15,13 +19,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -36,6 +43,7 @@ class TestMainWindow : public QObject
 
     std::unique_ptr<TestWorkDir> wd;
     QPointer<w_rurezad_main> win;
+    rt::FixedClock clock{QDateTime(QDate(2024, 3, 5), QTime(9, 30))};
 
     int height(const char16_t *name)
     {
@@ -49,13 +57,17 @@ private slots:
         QApplication::setQuitOnLastWindowClosed(false);
         wd = std::make_unique<TestWorkDir>(
             QStringList{u"RURezad.ico"_s, u"RURezadLogo.jpg"_s, u"DIZuvurIroz/RURezadLogo.jpg"_s});
-        win = rt::Open<w_rurezad_main>();
-        dz::w_rurezad_main = win.data();
+        // an empty news page: nothing goes out, and Tab leaves it at once
+        TestWorkDir::writeFile(wd->file(u"Config.ini"_s),
+                               "[Settings]\nNewsPageAddress=about:blank\n");
+        rt::Clock::install(&clock);
+        win = rt::Open<w_rurezad_main>(nullptr, &dz::w_rurezad_main);
         QVERIFY(win);
     }
     void cleanup()
     {
         delete win.data();
+        rt::Clock::install(nullptr);
         wd.reset();
     }
 
@@ -72,7 +84,8 @@ private slots:
         QCOMPARE(win->tab_1->currentIndex(), 0);
         QVERIFY(win->rb_code->isChecked());
         QVERIFY(!win->rb_name->isChecked());
-        QVERIFY(win->gb_1->title().isEmpty());
+        // the open handler writes the working day, read the Chinese way
+        QCOMPARE(win->gb_1->title(), u"2024/3/5"_s);
         QVERIFY(win->p_qzlogo->pixmap().width() > 0);
         QVERIFY(win->statusBar()->currentMessage().startsWith(u"---------"_s));
     }
@@ -91,6 +104,93 @@ private slots:
         // gb_1 frames the tab control, which lies above it
         QWidget *atTab = client->childAt(win->tab_1->geometry().center());
         QVERIFY(atTab == win->tab_1 || win->tab_1->isAncestorOf(atTab));
+    }
+
+    void tabMovesThroughTheControlsInTheirTabOrder()
+    {
+        // the direct control of the window that holds a widget
+        const auto control = [&](QWidget *w) {
+            while (w && w->parentWidget() != win->client)
+                w = w->parentWidget();
+            return w;
+        };
+        QApplication::setActiveWindow(win);
+        QVERIFY(QTest::qWaitForWindowActive(win));
+        win->tab_1->tabBar()->setFocus();
+        QList<QWidget *> visited = {win->tab_1};
+        for (int i = 0; i < 60 && visited.size() < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // the page in the browser gives the focus back when Tab leaves its end
+            if (visited.last() == win->ole_1)
+                QTRY_VERIFY(control(QApplication::focusWidget()) != win->ole_1);
+            QWidget *now = control(QApplication::focusWidget());
+            if (now != visited.last())
+                visited << now;
+        }
+        const QList<QWidget *> expected = {win->tab_1,          win->sle_stock,    win->ole_1,
+                                           win->dw_stockrecord, win->cb_findstock, win->cb_close,
+                                           win->dw_timebar,     win->tab_1};
+        QStringList names;
+        for (QWidget *w : visited)
+            names << (w ? w->objectName() : u"(none)"_s);
+        QVERIFY2(visited == expected, qPrintable(names.join(u", "_s)));
+    }
+
+    void aPressedTabTakesTheFocus()
+    {
+        QApplication::setActiveWindow(win);
+        QVERIFY(QTest::qWaitForWindowActive(win));
+        win->sle_stock->setFocus();
+        QTabBar *bar = win->tab_1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        QCOMPARE(win->tab_1->currentIndex(), 3);
+        QCOMPARE(QApplication::focusWidget(), bar);
+    }
+
+    void tabsHaveOneFixedWidth()
+    {
+        QTabBar *bar = win->tab_1->tabBar();
+        // the width does not follow the caption
+        bar->setTabText(4, u"基础"_s);
+        QFont bold = bar->font();
+        bold.setBold(true);
+        for (int i = 0; i < bar->count(); ++i) {
+            QCOMPARE(bar->tabRect(i).width(), bar->tabRect(0).width());
+            QVERIFY(bar->tabRect(i).width() >
+                    QFontMetrics(bold).horizontalAdvance(bar->tabText(i)));
+        }
+        // ragged right: the tabs do not stretch over the control's width
+        const QRect last = bar->tabRect(bar->count() - 1);
+        QCOMPARE(last.right() + 1, bar->count() * bar->tabRect(0).width());
+        QVERIFY(last.right() < win->tab_1->width() - bar->tabRect(0).width());
+    }
+
+    void pagesOneAndTwoHaveABorder()
+    {
+        // the left edge of a page, halfway down
+        const auto edge = [](QWidget *page) {
+            const QImage image = page->grab().toImage();
+            return image.pixelColor(0, image.height() / 2);
+        };
+        const QColor inside = win->tabpage_3->grab().toImage().pixelColor(20, 200);
+        QCOMPARE(edge(win->tabpage_3), inside);
+        QVERIFY(edge(win->tabpage_1) != inside);
+        QVERIFY(edge(win->tabpage_2) != inside);
+    }
+
+    void withoutItsFileTheLogoStillCoversTheCloseButton()
+    {
+        delete win.data();
+        QVERIFY(QFile::remove(wd->file(u"DIZuvurIroz/RURezadLogo.jpg"_s)));
+        win = rt::Open<w_rurezad_main>(nullptr, &dz::w_rurezad_main);
+        QVERIFY(win->p_qzlogo->pixmap().isNull());
+        // the browser lies above the logo; without it the logo is on top
+        win->ole_1->hide();
+        const QImage shown = win->client->grab(win->cb_close->geometry()).toImage();
+        const QColor first = shown.pixelColor(0, 0);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                QCOMPARE(shown.pixelColor(x, y), first);
     }
 
     void escapePressesTheCloseButton()
