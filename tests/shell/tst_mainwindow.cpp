@@ -106,8 +106,15 @@ private slots:
         QVERIFY(atTab == win->tab_1 || win->tab_1->isAncestorOf(atTab));
     }
 
+    void tabMovesThroughTheControlsInTheirTabOrder_data()
+    {
+        QTest::addColumn<bool>("back");
+        QTest::newRow("Tab") << false;
+        QTest::newRow("Shift+Tab") << true;
+    }
     void tabMovesThroughTheControlsInTheirTabOrder()
     {
+        QFETCH(bool, back);
         // the direct control of the window that holds a widget
         const auto control = [&](QWidget *w) {
             while (w && w->parentWidget() != win->client)
@@ -119,7 +126,8 @@ private slots:
         win->tab_1->tabBar()->setFocus();
         QList<QWidget *> visited = {win->tab_1};
         for (int i = 0; i < 60 && visited.size() < 8; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                            back ? Qt::ShiftModifier : Qt::NoModifier);
             // the page in the browser gives the focus back when Tab leaves its end
             if (visited.last() == win->ole_1)
                 QTRY_VERIFY(control(QApplication::focusWidget()) != win->ole_1);
@@ -127,9 +135,11 @@ private slots:
             if (now != visited.last())
                 visited << now;
         }
-        const QList<QWidget *> expected = {win->tab_1,          win->sle_stock,    win->ole_1,
-                                           win->dw_stockrecord, win->cb_findstock, win->cb_close,
-                                           win->dw_timebar,     win->tab_1};
+        QList<QWidget *> expected = {win->tab_1,          win->sle_stock,    win->ole_1,
+                                     win->dw_stockrecord, win->cb_findstock, win->cb_close,
+                                     win->dw_timebar,     win->tab_1};
+        if (back)
+            std::reverse(expected.begin(), expected.end());
         QStringList names;
         for (QWidget *w : visited)
             names << (w ? w->objectName() : u"(none)"_s);
