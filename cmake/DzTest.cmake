@@ -11,18 +11,19 @@ function(dz_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE dz_testsupport ${T_LIBS} Qt6::Test)
   set(env "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "DZ_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-          "ASAN_OPTIONS=detect_leaks=0" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-          # the browser reaches no host by name: test pages come from 127.0.0.1
-          "QTWEBENGINE_CHROMIUM_FLAGS=--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1")
+          # the main window starts the browser, and Qt WebEngine's own Chromium code frees
+          # objects through mismatched sizes, which the address sanitizer would report on
+          # every page torn down
+          "ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0"
+          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+          # the browser reaches only 127.0.0.1: everything else goes to a proxy that is not there
+          "QTWEBENGINE_CHROMIUM_FLAGS=--proxy-server=127.0.0.1:9")
   if(T_BROWSER OR T_WM)
     set(cmd xvfb-run -a -s "-screen 0 1600x1200x24")
     if(T_WM)
       list(APPEND cmd ${CMAKE_SOURCE_DIR}/tests/support/with-window-manager.sh)
     endif()
     list(APPEND cmd $<TARGET_FILE:${name}>)
-    # Qt WebEngine's own Chromium code frees objects through mismatched sizes, which
-    # the address sanitizer would report on every page torn down
-    list(TRANSFORM env REPLACE "^(ASAN_OPTIONS=.*)$" "\\1:new_delete_type_mismatch=0")
     set(labels browser)
   else()
     set(cmd $<TARGET_FILE:${name}>)

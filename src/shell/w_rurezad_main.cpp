@@ -208,7 +208,7 @@ void w_rurezad_main::onOpen()
 {
     // the grids stay bound for the run; the chart is read when page 3 is selected
     dw_stockrecord->SetTransObject(dz::sqlca);
-    // TODO(trade grids): tabpage_2 binds dw_stockbuy and dw_stocksale to sqlca here
+    // TODO(trade grids): if (dz::sqlca) tabpage_2->bind(*dz::sqlca);
     if (auto *chart = findChild<rt::DataWindow *>(u"dw_stocktrade_report_picture"_s))
         chart->SetTransObject(dz::sqlca);
     loadWorkingDay(rt::Clock::today(), true);

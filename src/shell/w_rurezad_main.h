@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDate>
 #include <QMainWindow>
 
 class QButtonGroup;
+class QDate;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -80,13 +80,13 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    void createControls();
-    void createPages();
     // The pages of the working day, in the order of the start: caption, journal,
     // (at the start only, the look-up history,) trades, rules.
     void loadWorkingDay(const QDate &day, bool atStart);
+    void createControls();
+    void createPages();
     QButtonGroup *m_lookupBy;
-    QList<QWidget *> m_tabOrder; // ascending tab order, equal orders by creation order
     int m_previousTab = 1;
-    QString m_productHint; // read once: the resize handler writes it on every resize
+    QString m_productHint;       // read once: the resize handler writes it on every resize
+    QList<QWidget *> m_tabOrder; // ascending tab order, equal orders by creation order
 };

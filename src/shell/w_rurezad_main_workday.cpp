@@ -28,6 +28,6 @@ void w_rurezad_main::loadWorkingDay(const QDate &day, bool atStart)
     tabpage_1->loadDay(day);
     if (atStart)
         dw_stockrecord->Retrieve();
-    // TODO(trade grids): tabpage_2 retrieves dw_stockbuy and dw_stocksale for the day here
+    // TODO(trade grids): tabpage_2->retrieveDay(day);
     tabpage_4->loadRules();
 }

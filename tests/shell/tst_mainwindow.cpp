@@ -1,9 +1,6 @@
 #include "TestWorkDir.h"
 #include "WindowTestMain.h"
-#include "calendar/u_timebar_98.h"
-#include "ledger/JournalPage.h"
 #include "platform/browser/WebBrowser.h"
-#include "platform/grid/DataWindow.h"
 #include "platform/richtext/RichTextEdit.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Globals.h"
@@ -135,15 +132,15 @@ private slots:
             if (now != visited.last())
                 visited << now;
         }
-        QList<QWidget *> expected = {win->tab_1,          win->sle_stock,    win->ole_1,
-                                     win->dw_stockrecord, win->cb_findstock, win->cb_close,
-                                     win->dw_timebar,     win->tab_1};
+        QStringList expected = {u"tab_1"_s,          u"sle_stock"_s,    u"ole_1"_s,
+                                u"dw_stockrecord"_s, u"cb_findstock"_s, u"cb_close"_s,
+                                u"dw_timebar"_s,     u"tab_1"_s};
         if (back)
             std::reverse(expected.begin(), expected.end());
         QStringList names;
         for (QWidget *w : visited)
             names << (w ? w->objectName() : u"(none)"_s);
-        QVERIFY2(visited == expected, qPrintable(names.join(u", "_s)));
+        QCOMPARE(names, expected);
     }
 
     void aPressedTabTakesTheFocus()
@@ -184,8 +181,8 @@ private slots:
         };
         const QColor inside = win->tabpage_3->grab().toImage().pixelColor(20, 200);
         QCOMPARE(edge(win->tabpage_3), inside);
-        QVERIFY(edge(win->tabpage_1) != inside);
-        QVERIFY(edge(win->tabpage_2) != inside);
+        QVERIFY(edge(win->tab_1->widget(0)) != inside);
+        QVERIFY(edge(win->tab_1->widget(1)) != inside);
     }
 
     void withoutItsFileTheLogoStillCoversTheCloseButton()
