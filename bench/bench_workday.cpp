@@ -1,10 +1,11 @@
 // Times the start of the assistant and the change of the working day on a large
 // database, each beside its limit measured in the same run.
-//   dz_bench_workday [--trades N] [--history M] [--dir DIR]
+//   dz_bench_workday [--trades N] [--history M] [--dir DIR] [--shot FILE]
 // Generates DIR/DIZuvurIrozDB.mdb with N trades (default 1,000,000) and M look-up
 // history rows (default 100,000). The start is timed to the first paint of the
 // main window, beside a bare Qt window that opens the same file; a working-day
 // change is a click on a day of the calendar, beside the bare reads of that day.
+// --shot saves a picture of the main window at the end.
 #include "CalendarPoints.h"
 #include "TradeData.h"
 #include "app/dizuvuriroz.h"
@@ -225,6 +226,10 @@ int main(int argc, char **argv)
         std::printf("%-30s goal < 50 ms: %s\n", "",
                     changes.at(changes.size() / 2) < 50 ? "ok" : "MISSED");
     }
+    // a look at the window after the clicks, for the eye
+    const QString shot = bench::option(args, u"--shot"_s, QString());
+    if (!shot.isEmpty())
+        win->grab().save(shot);
     const bool grids = win->findChild<QWidget *>(u"dw_stockbuy"_s) != nullptr;
     std::printf("\nthe trade grids %s part of the change\n", grids ? "are" : "are not yet");
     delete win;

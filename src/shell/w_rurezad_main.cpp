@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -192,11 +193,13 @@ void w_rurezad_main::createPages()
     int width = 0;
     for (int i = 0; i < tab_1->count(); ++i)
         width = qMax(width, QFontMetrics(bold).horizontalAdvance(tab_1->tabText(i)));
+    // (the style keeps a margin of the tab's width free of text)
+    width += tab_1->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tab_1->tabBar());
     tab_1->setStyleSheet(
         u"QTabBar::tab { width: %1px; } "
         u"QTabBar::tab:selected { font-weight: bold; } "
         u"QWidget#tabpage_1, QWidget#tabpage_2 { border: 1px solid palette(dark); }"_s.arg(
-            width + rt::unitsToPixelsX(60)));
+            width + rt::unitsToPixelsX(40)));
     tabpage_1->setAttribute(Qt::WA_StyledBackground);
     tabpage_2->setAttribute(Qt::WA_StyledBackground);
     // a pressed tab takes the focus

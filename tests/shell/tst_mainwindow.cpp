@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -163,8 +165,15 @@ private slots:
         bold.setBold(true);
         for (int i = 0; i < bar->count(); ++i) {
             QCOMPARE(bar->tabRect(i).width(), bar->tabRect(0).width());
-            QVERIFY(bar->tabRect(i).width() >
-                    QFontMetrics(bold).horizontalAdvance(bar->tabText(i)));
+            // the caption, in bold when selected, fits where the style puts it
+            QStyleOptionTab tab;
+            tab.initFrom(bar);
+            tab.rect = bar->tabRect(i);
+            tab.text = bar->tabText(i);
+            tab.shape = bar->shape();
+            const QRect text = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &tab, bar);
+            QVERIFY2(text.width() >= QFontMetrics(bold).horizontalAdvance(tab.text),
+                     qPrintable(u"%1 of %2"_s.arg(text.width()).arg(tab.rect.width())));
         }
         // ragged right: the tabs do not stretch over the control's width
         const QRect last = bar->tabRect(bar->count() - 1);
