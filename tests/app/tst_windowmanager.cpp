@@ -32,11 +32,12 @@ private slots:
         app.create();
         QVERIFY(app.open());
         QPointer<QWidget> win = dz::w_rurezad_main.data();
-        QVERIFY(QTest::qWaitForWindowExposed(win));
-        // the browser's page shows, and with it the window is made anew
+        // the browser's page shows, and with it the window is made anew (watched from
+        // before the event loop runs, so the end of the load cannot pass unseen)
         auto *browser = win->findChild<rt::WebBrowser *>(u"ole_1"_s);
         QSignalSpy loaded(browser->view(), &QWebEngineView::loadFinished);
-        QVERIFY(loaded.wait(20000) || !loaded.isEmpty());
+        QVERIFY(QTest::qWaitForWindowExposed(win));
+        QVERIFY(!loaded.isEmpty() || loaded.wait(20000));
 
         const QRect screen = win->screen()->availableGeometry();
         QTRY_COMPARE(win->frameGeometry().size(), screen.size());
