@@ -22,6 +22,12 @@ QString schemaText()
     return lines.join(u'\n');
 }
 
+QString option(const QStringList &args, const QString &name, const QString &fallback)
+{
+    const qsizetype at = args.indexOf(name);
+    return at > 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
+}
+
 bool generateTrades(const QString &file, int count, TradeData &data, QString &error)
 {
     QFile::remove(file);

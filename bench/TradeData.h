@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // Fills a database file (made from data/schema.sql) with generated trades: a
 // few hundred a day over consecutive days, buys and sells mixed.
@@ -17,5 +18,7 @@ struct TradeData
 bool generateTrades(const QString &file, int count, TradeData &data, QString &error);
 // The schema text of the repository.
 QString schemaText();
+// The value after `name` among the command-line arguments, or `fallback`.
+QString option(const QStringList &args, const QString &name, const QString &fallback);
 
 } // namespace bench

@@ -20,6 +20,9 @@ CREATE TABLE RURezadTrade (
     tradeprice REAL
 );
 
+-- the trade grids read one day's buys or sells at a time
+CREATE INDEX RURezadTrade_tradetime_direction ON RURezadTrade (tradetime, direction);
+
 CREATE TABLE RURezadRate (
     id        INTEGER PRIMARY KEY AUTOINCREMENT,
     class     VARCHAR(10),

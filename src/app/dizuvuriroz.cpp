@@ -46,7 +46,8 @@ bool dizuvuriroz::open(const QString &commandline)
         rt::MessageBox(u"错误提示"_s, u"数据库连接失败，请确认数据库是否运行或者网络是否连接！"_s);
         return false;
     }
-    dz::w_rurezad_main = rt::Open<w_rurezad_main>();
+    // the window variable is set before the window's open handler runs
+    rt::Open<w_rurezad_main>(nullptr, &dz::w_rurezad_main);
     return !dz::w_rurezad_main.isNull();
 }
 

@@ -10,6 +10,8 @@ QLabel *makePicture(QWidget *parent, const QString &name, const QString &file)
     auto *p = new QLabel(parent);
     p->setObjectName(name);
     p->setScaledContents(true);
+    // opaque also without its file: it covers the hidden Close button
+    p->setAutoFillBackground(true);
     QPixmap pix;
     if (pix.load(rt::resolvePath(file)))
         p->setPixmap(pix);

@@ -8,6 +8,7 @@
 #include "platform/browser/WebBrowser.h"
 #include "platform/grid/DataWindow.h"
 #include "platform/grid/GridView.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
@@ -21,6 +22,7 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -93,7 +96,6 @@ void w_rurezad_main::createControls()
 
     tab_1 = named(new QTabWidget(c), u"tab_1"_s);
     tab_1->setFont(song10);
-    tab_1->setStyleSheet(u"QTabBar::tab:selected { font-weight: bold; }"_s);
     tab_1->tabBar()->setExpanding(false);
     rt::setUnitGeometry(tab_1, 1143, 180, 2533, 2524);
     createPages();
@@ -147,6 +149,7 @@ void w_rurezad_main::createControls()
 
     dw_timebar = named(new u_timebar_98(c), u"dw_timebar"_s);
     rt::setUnitGeometry(dw_timebar, 114, 120, 1015, 784);
+    connect(dw_timebar, &u_timebar_98::clicked, this, &w_rurezad_main::dw_timebar_clicked);
 
     p_qzlogo = makePicture(c, u"p_qzlogo"_s, u"DIZuvurIroz\\RURezadLogo.jpg"_s);
     rt::setUnitGeometry(p_qzlogo, 3913, 2288, 402, 320);
@@ -166,10 +169,7 @@ void w_rurezad_main::createControls()
     for (QWidget *w : QList<QWidget *>{st_34, st_frame, st_queryrecord, st_2, st_stockselect, gb_2,
                                        gb_1, p_qzlogo})
         w->setFocusPolicy(Qt::NoFocus);
-    const QList<QWidget *> tabOrder = {tab_1,        sle_stock, ole_1,     dw_stockrecord,
-                                       cb_findstock, cb_close,  dw_timebar};
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    m_tabOrder = {tab_1, sle_stock, ole_1, dw_stockrecord, cb_findstock, cb_close, dw_timebar};
     ole_1->setFocusPolicy(Qt::StrongFocus);
     dw_stockrecord->setFocusPolicy(Qt::StrongFocus);
     dw_timebar->setFocusPolicy(Qt::StrongFocus);
@@ -201,12 +201,39 @@ void w_rurezad_main::createPages()
     tab_1->addTab(tabpage_4, u"经验总结"_s);
     tab_1->addTab(tabpage_5, u"基础数据"_s);
     tab_1->setCurrentIndex(0);
+
+    // fixed-width tabs, ragged right, each as wide as the longest caption in bold;
+    // pages 1 and 2 have a border
+    QFont bold = tab_1->font();
+    bold.setBold(true);
+    int width = 0;
+    for (int i = 0; i < tab_1->count(); ++i)
+        width = qMax(width, QFontMetrics(bold).horizontalAdvance(tab_1->tabText(i)));
+    // (the style keeps a margin of the tab's width free of text)
+    width += tab_1->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tab_1->tabBar());
+    tab_1->setStyleSheet(
+        u"QTabBar::tab { width: %1px; } "
+        u"QTabBar::tab:selected { font-weight: bold; } "
+        u"QWidget#tabpage_1, QWidget#tabpage_2 { border: 1px solid palette(dark); }"_s.arg(
+            width + rt::unitsToPixelsX(40)));
+    tabpage_1->setAttribute(Qt::WA_StyledBackground);
+    tabpage_2->setAttribute(Qt::WA_StyledBackground);
+    // a pressed tab takes the focus
+    tab_1->setFocusPolicy(Qt::StrongFocus);
+    tab_1->tabBar()->setFocusPolicy(Qt::StrongFocus);
 }
 
 void w_rurezad_main::onOpen()
 {
+    // the grids stay bound for the run; the chart is read when page 3 is selected
+    dw_stockrecord->SetTransObject(dz::sqlca);
+    if (dz::sqlca)
+        tabpage_2->bind(*dz::sqlca);
     tabpage_3->dw_stocktrade_report_picture->SetTransObject(dz::sqlca);
+    loadWorkingDay(rt::Clock::today(), true);
     SetMicroHelp(productHint());
+    // the news page loads while the user works
+    ole_1->Navigate(rt::Settings::value(u"NewsPageAddress"_s));
 }
 
 void w_rurezad_main::SetMicroHelp(const QString &text)

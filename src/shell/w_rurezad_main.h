@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class QButtonGroup;
+class QDate;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -36,6 +37,9 @@ public:
     ~w_rurezad_main() override;
 
     void onOpen();
+    // Extends the calendar's click: its selected date, or none, becomes the working day.
+    void dw_timebar_clicked(int xpos, int ypos, int row, const QString &dwoName,
+                            const QString &dwoType);
 
     // resize(sizetype, newwidth, newheight) in layout units of the client area
     void ue_resize(int sizetype, int newwidth, int newheight);
@@ -86,13 +90,18 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The pages of the working day, in the order of the start: caption, journal,
+    // (at the start only, the look-up history,) trades, rules.
+    void loadWorkingDay(const QDate &day, bool atStart);
     void createControls();
     void createPages();
     void connectLookupPanel();
     void openAnalysisWindow(const QString &strstockcode);
     QButtonGroup *m_lookupBy;
     int m_previousTab = 1;
-    QString m_productHint; // read once: the resize handler writes it on every resize
+    QString m_productHint;       // read once: the resize handler writes it on every resize
+    QList<QWidget *> m_tabOrder; // ascending tab order, equal orders by creation order
 };

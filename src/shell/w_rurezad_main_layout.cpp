@@ -4,6 +4,7 @@
 #include "platform/ui/Units.h"
 #include "shell/w_rurezad_main.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -70,4 +71,36 @@ void w_rurezad_main::tab_1_selectionchanged(int oldindex, int newindex)
     if (newindex == 3)
         if (auto *chart = findChild<rt::DataWindow *>(u"dw_stocktrade_report_picture"_s))
             chart->Retrieve();
+}
+
+// Tab and Shift+Tab go through the controls in their tab order, whatever order
+// their inner widgets were made in (the browser makes its own late). Inside the
+// tab control they first go through the controls of the page shown.
+bool w_rurezad_main::focusNextPrevChild(bool next)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *control = focus;
+    while (control && control->parentWidget() != client)
+        control = control->parentWidget();
+    const qsizetype at = m_tabOrder.indexOf(control);
+    if (at < 0)
+        return QMainWindow::focusNextPrevChild(next);
+    if (control == tab_1) {
+        QWidget *w = focus;
+        do
+            w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        while (w != focus && !(w->isVisible() && w->isEnabled() &&
+                               (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()));
+        if (w != focus && tab_1->isAncestorOf(w))
+            return QMainWindow::focusNextPrevChild(next);
+    }
+    const qsizetype n = m_tabOrder.size();
+    for (qsizetype step = 1; step <= n; ++step) {
+        QWidget *w = m_tabOrder[(at + (next ? step : n - step)) % n];
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }

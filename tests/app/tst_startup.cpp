@@ -16,12 +16,13 @@ namespace {
 
 void useTestDatabase()
 {
-    // the ODBC run starts the application through unixODBC's SQLite3 driver
-    if (TestWorkDir::usingOdbc()) {
-        QFile f(u"Config.ini"_s);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[Settings]\nDatabaseInterface=ODBC\nOdbcDriver=SQLite3\n");
-    }
+    // the ODBC run starts the application through unixODBC's SQLite3 driver; the news
+    // page stays empty
+    QFile f(u"Config.ini"_s);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Settings]\nNewsPageAddress=about:blank\n");
+    if (TestWorkDir::usingOdbc())
+        f.write("DatabaseInterface=ODBC\nOdbcDriver=SQLite3\n");
 }
 
 bool anyWindowVisible()

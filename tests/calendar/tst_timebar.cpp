@@ -1,3 +1,4 @@
+#include "CalendarPoints.h"
 #include "TestWorkDir.h"
 #include "calendar/u_timebar_98.h"
 #include "platform/sys/Clock.h"
@@ -19,26 +20,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr QPoint cbBack{76, 40};
-constexpr QPoint cbNext{940, 40};
-
-// the centre of a day cell, in layout units
-QPoint cell(int row, int column)
-{
-    static constexpr int x[] = {9, 160, 315, 466, 622, 754, 873};
-    static constexpr int width[] = {142, 146, 142, 146, 123, 110, 146};
-    return {x[column - 1] + width[column - 1] / 2, 160 + 64 * (row - 1) + 30};
-}
-
-QPoint pixel(QPoint units)
-{
-    return {rt::unitsToPixelsX(units.x()), rt::unitsToPixelsY(units.y())};
-}
-
-void click(QWidget *w, QPoint units)
-{
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, pixel(units));
-}
+using calendar::cbBack;
+using calendar::cbNext;
+using calendar::cell;
+using calendar::click;
+using calendar::pixel;
 
 QByteArray ini(int year, int month)
 {

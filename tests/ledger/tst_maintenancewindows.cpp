@@ -7,6 +7,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Convert.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Units.h"
@@ -316,10 +317,7 @@ private slots:
         QTest::keyClicks(editor(), u"20230827"_s);
         QTest::keyClick(editor(), Qt::Key_Tab);
         QCOMPARE(dw->GetItemDateTime(1, u"usetime"_s), QDateTime(QDate(2023, 8, 27), QTime(0, 0)));
-        QVERIFY(
-            dw->cellText(1, u"usetime"_s)
-                .startsWith(QLocale::system().toString(QDate(2023, 8, 27), QLocale::ShortFormat) +
-                            u' '));
+        QVERIFY(dw->cellText(1, u"usetime"_s).startsWith(rt::shortDate(QDate(2023, 8, 27)) + u' '));
 
         QCOMPARE(currentColumn(), u"direction"_s);
         box = qobject_cast<QComboBox *>(QApplication::focusWidget());

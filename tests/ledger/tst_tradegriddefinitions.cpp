@@ -120,10 +120,7 @@ private slots:
         QCOMPARE(buy.GetItemString(1, u"direction"_s), kBuy);
         // the rates come back from the table exactly
         QCOMPARE(buy.cellText(1, u"compute_4"_s), u"10040.00"_s);
-        const QString shown = buy.cellText(1, u"tradetime"_s);
-        QVERIFY2(shown.startsWith(QLocale::system().toString(day, QLocale::ShortFormat) + u' '),
-                 qPrintable(shown));
-        QVERIFY2(shown.contains(u"00:00"_s), qPrintable(shown));
+        QCOMPARE(buy.cellText(1, u"tradetime"_s), u"2024/3/5 0:00:00"_s);
         QCOMPARE(buy.Retrieve({day.addDays(1), kBuy}), 0L);
 
         rt::DataWindow sell(dw_stocksale());

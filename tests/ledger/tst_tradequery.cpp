@@ -2,6 +2,7 @@
 #include "ledger/w_rurezad_tradequery.h"
 #include "platform/db/Transaction.h"
 #include "platform/grid/DataWindow.h"
+#include "platform/sys/Convert.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
@@ -246,9 +247,7 @@ private slots:
         QCOMPARE(dw->cellText(3, u"compute_1"_s), QString());
         QCOMPARE(dw->cellText(3, u"compute_2"_s), QString());
         const QString time = dw->cellText(2, u"tradetime"_s);
-        QVERIFY2(time.startsWith(
-                     QLocale::system().toString(QDate(2024, 3, 5), QLocale::ShortFormat) + u' '),
-                 qPrintable(time));
+        QVERIFY2(time.startsWith(rt::shortDate(QDate(2024, 3, 5)) + u' '), qPrintable(time));
     }
 
     void tradesSavedLaterAppearAtTheNextQuery()

@@ -4,10 +4,12 @@
 #include "ledger/w_rurezad_stock.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/richtext/RichTextEdit.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
+#include "quotes/AnalysisPage.h"
 #include "shell/BasicDataPage.h"
 #include "shell/m_rurezad_main.h"
 #include "shell/w_rurezad_about.h"
@@ -17,13 +19,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -38,6 +45,7 @@ class TestMainWindow : public QObject
 
     std::unique_ptr<TestWorkDir> wd;
     QPointer<w_rurezad_main> win;
+    rt::FixedClock clock{QDateTime(QDate(2024, 3, 5), QTime(9, 30))};
 
     int height(const char16_t *name)
     {
@@ -51,13 +59,17 @@ private slots:
         QApplication::setQuitOnLastWindowClosed(false);
         wd = std::make_unique<TestWorkDir>(
             QStringList{u"RURezad.ico"_s, u"RURezadLogo.jpg"_s, u"DIZuvurIroz/RURezadLogo.jpg"_s});
-        win = rt::Open<w_rurezad_main>();
-        dz::w_rurezad_main = win.data();
+        // an empty news page: nothing goes out, and Tab leaves it at once
+        TestWorkDir::writeFile(wd->file(u"Config.ini"_s),
+                               "[Settings]\nNewsPageAddress=about:blank\n");
+        rt::Clock::install(&clock);
+        win = rt::Open<w_rurezad_main>(nullptr, &dz::w_rurezad_main);
         QVERIFY(win);
     }
     void cleanup()
     {
         delete win.data();
+        rt::Clock::install(nullptr);
         wd.reset();
     }
 
@@ -74,7 +86,8 @@ private slots:
         QCOMPARE(win->tab_1->currentIndex(), 0);
         QVERIFY(win->rb_code->isChecked());
         QVERIFY(!win->rb_name->isChecked());
-        QVERIFY(win->gb_1->title().isEmpty());
+        // the open handler writes the working day, read the Chinese way
+        QCOMPARE(win->gb_1->title(), u"2024/3/5"_s);
         QVERIFY(win->p_qzlogo->pixmap().width() > 0);
         QVERIFY(win->statusBar()->currentMessage().startsWith(u"---------"_s));
     }
@@ -93,6 +106,110 @@ private slots:
         // gb_1 frames the tab control, which lies above it
         QWidget *atTab = client->childAt(win->tab_1->geometry().center());
         QVERIFY(atTab == win->tab_1 || win->tab_1->isAncestorOf(atTab));
+    }
+
+    void tabMovesThroughTheControlsInTheirTabOrder_data()
+    {
+        QTest::addColumn<bool>("back");
+        QTest::newRow("Tab") << false;
+        QTest::newRow("Shift+Tab") << true;
+    }
+    void tabMovesThroughTheControlsInTheirTabOrder()
+    {
+        QFETCH(bool, back);
+        // the direct control of the window that holds a widget
+        const auto control = [&](QWidget *w) {
+            while (w && w->parentWidget() != win->client)
+                w = w->parentWidget();
+            return w;
+        };
+        QApplication::setActiveWindow(win);
+        QVERIFY(QTest::qWaitForWindowActive(win));
+        win->tab_1->tabBar()->setFocus();
+        QList<QWidget *> visited = {win->tab_1};
+        for (int i = 0; i < 60 && visited.size() < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                            back ? Qt::ShiftModifier : Qt::NoModifier);
+            // the page in the browser gives the focus back when Tab leaves its end
+            if (visited.last() == win->ole_1)
+                QTRY_VERIFY(control(QApplication::focusWidget()) != win->ole_1);
+            QWidget *now = control(QApplication::focusWidget());
+            if (now != visited.last())
+                visited << now;
+        }
+        QStringList expected = {u"tab_1"_s,          u"sle_stock"_s,    u"ole_1"_s,
+                                u"dw_stockrecord"_s, u"cb_findstock"_s, u"cb_close"_s,
+                                u"dw_timebar"_s,     u"tab_1"_s};
+        if (back)
+            std::reverse(expected.begin(), expected.end());
+        QStringList names;
+        for (QWidget *w : visited)
+            names << (w ? w->objectName() : u"(none)"_s);
+        QCOMPARE(names, expected);
+    }
+
+    void aPressedTabTakesTheFocus()
+    {
+        QApplication::setActiveWindow(win);
+        QVERIFY(QTest::qWaitForWindowActive(win));
+        win->sle_stock->setFocus();
+        QTabBar *bar = win->tab_1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        QCOMPARE(win->tab_1->currentIndex(), 3);
+        QCOMPARE(QApplication::focusWidget(), bar);
+    }
+
+    void tabsHaveOneFixedWidth()
+    {
+        QTabBar *bar = win->tab_1->tabBar();
+        // the width does not follow the caption
+        bar->setTabText(4, u"基础"_s);
+        QFont bold = bar->font();
+        bold.setBold(true);
+        for (int i = 0; i < bar->count(); ++i) {
+            QCOMPARE(bar->tabRect(i).width(), bar->tabRect(0).width());
+            // the caption, in bold when selected, fits where the style puts it
+            QStyleOptionTab tab;
+            tab.initFrom(bar);
+            tab.rect = bar->tabRect(i);
+            tab.text = bar->tabText(i);
+            tab.shape = bar->shape();
+            const QRect text = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &tab, bar);
+            QVERIFY2(text.width() >= QFontMetrics(bold).horizontalAdvance(tab.text),
+                     qPrintable(u"%1 of %2"_s.arg(text.width()).arg(tab.rect.width())));
+        }
+        // ragged right: the tabs do not stretch over the control's width
+        const QRect last = bar->tabRect(bar->count() - 1);
+        QCOMPARE(last.right() + 1, bar->count() * bar->tabRect(0).width());
+        QVERIFY(last.right() < win->tab_1->width() - bar->tabRect(0).width());
+    }
+
+    void pagesOneAndTwoHaveABorder()
+    {
+        // the left edge of a page, halfway down
+        const auto edge = [](QWidget *page) {
+            const QImage image = page->grab().toImage();
+            return image.pixelColor(0, image.height() / 2);
+        };
+        const QColor inside = win->tabpage_3->palette().color(QPalette::Window);
+        QCOMPARE(edge(win->tabpage_3), inside);
+        QVERIFY(edge(win->tab_1->widget(0)) != inside);
+        QVERIFY(edge(win->tab_1->widget(1)) != inside);
+    }
+
+    void withoutItsFileTheLogoStillCoversTheCloseButton()
+    {
+        delete win.data();
+        QVERIFY(QFile::remove(wd->file(u"DIZuvurIroz/RURezadLogo.jpg"_s)));
+        win = rt::Open<w_rurezad_main>(nullptr, &dz::w_rurezad_main);
+        QVERIFY(win->p_qzlogo->pixmap().isNull());
+        // the browser lies above the logo; without it the logo is on top
+        win->ole_1->hide();
+        const QImage shown = win->client->grab(win->cb_close->geometry()).toImage();
+        const QColor first = shown.pixelColor(0, 0);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                QCOMPARE(shown.pixelColor(x, y), first);
     }
 
     void escapePressesTheCloseButton()

@@ -61,7 +61,19 @@ public:
             errorText = q.lastError().text();
             return false;
         }
+        addTradeIndex(db);
         return true;
+    }
+
+    // The trade grids read one day's buys or sells at a time; a file made before
+    // the schema had this index gets it now. Only the index is added, no table or
+    // row changes, and a file that cannot take it (read-only, locked, without the
+    // table) still opens.
+    static void addTradeIndex(QSqlDatabase &db)
+    {
+        QSqlQuery q(db);
+        q.exec(u"CREATE INDEX IF NOT EXISTS RURezadTrade_tradetime_direction "
+               u"ON RURezadTrade (tradetime, direction)"_s);
     }
 
     QVariant lastInsertId(QSqlDatabase &db, QSqlQuery &insert) const override

@@ -1,8 +1,7 @@
 #include "platform/grid/GridFormat.h"
 
 #include "platform/db/Transaction.h"
-
-#include <QLocale>
+#include "platform/sys/Convert.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -73,18 +72,6 @@ QString applyNumberMask(const GridNumber &input, const NumberMask &m)
         out += u'%';
     return out;
 }
-
-// The system's time format with seconds and without a time zone.
-const QString &systemTimeFormat()
-{
-    static const QString format = [] {
-        QString f = QLocale::system().timeFormat(QLocale::LongFormat);
-        f.remove(u't');
-        return f.trimmed();
-    }();
-    return format;
-}
-
 } // namespace
 
 QString GridFormat::number(const GridNumber &value, QStringView format)
@@ -103,11 +90,7 @@ QDateTime GridFormat::toDateTime(const QVariant &value)
 
 QString GridFormat::shortDateTime(const QDateTime &value)
 {
-    if (!value.isValid())
-        return {};
-    const QLocale system = QLocale::system();
-    return system.toString(value.date(), QLocale::ShortFormat) + u' ' +
-           system.toString(value.time(), systemTimeFormat());
+    return String(value);
 }
 
 QString GridFormat::plain(const QVariant &value, ColumnType type)

@@ -1,6 +1,5 @@
 #include "platform/sys/Convert.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -69,18 +68,26 @@ QDate Date(const QString &text)
     return Date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
 }
 
+QString shortDate(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyy/M/d")) : QString();
+}
+
+QString shortTime(const QTime &time)
+{
+    return time.isValid() ? time.toString(QStringLiteral("H:mm:ss")) : QString();
+}
+
 QString String(const QDate &date)
 {
-    if (date.isNull())
-        return QString();
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+    return shortDate(date);
 }
 
 QString String(const QDateTime &dateTime)
 {
-    if (dateTime.isNull())
+    if (!dateTime.isValid())
         return QString();
-    return QLocale::system().toString(dateTime, QLocale::ShortFormat);
+    return shortDate(dateTime.date()) + QLatin1Char(' ') + shortTime(dateTime.time());
 }
 
 QString Trim(const QString &text)

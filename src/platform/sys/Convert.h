@@ -15,6 +15,10 @@ double Double(const QString &text);
 QDate Date(const QString &text);
 QDate Date(int year, int month, int day);
 QDate invalidDate(); // 1900-01-01
+// The system's short date (2024/3/5) and time (9:30:00). Every text on screen is
+// Chinese, so they read the Chinese way whatever locale the session runs in.
+QString shortDate(const QDate &date);
+QString shortTime(const QTime &time);
 // A date as text without a format: the system's short date.
 QString String(const QDate &date);
 QString String(const QDateTime &dateTime);

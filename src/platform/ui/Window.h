@@ -17,11 +17,17 @@ template <class W> QPointer<W> &windowRef()
     return ref;
 }
 
+// Keeps a window maximized (or full screen) when its window-system window is made
+// anew, as happens when a browser control in it first shows: the new window would
+// otherwise come up at its normal size.
+void keepStateWhenRecreated(QWidget *window);
+
 // Opens a window of class W: creates it (its constructor is the create step),
 // runs its open handler `onOpen()` when it has one, shows it and returns it.
 // With a parent the window is a top-level window owned by the parent and closes
-// with it. Opening a window that is already open brings it to the front.
-template <class W> W *Open(QWidget *parent = nullptr)
+// with it. Opening a window that is already open brings it to the front. A window
+// variable given as `into` points at the window before its open handler runs.
+template <class W> W *Open(QWidget *parent = nullptr, QPointer<QWidget> *into = nullptr)
 {
     QPointer<W> &ref = windowRef<W>();
     if (ref) {
@@ -35,6 +41,9 @@ template <class W> W *Open(QWidget *parent = nullptr)
     w->setWindowFlag(Qt::Window, true);
     w->setAttribute(Qt::WA_DeleteOnClose);
     ref = w;
+    if (into)
+        *into = w;
+    keepStateWhenRecreated(w);
     if constexpr (requires(W * x) { x->onOpen(); })
         w->onOpen();
     if (ref)

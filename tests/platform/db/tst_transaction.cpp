@@ -51,6 +51,52 @@ private slots:
         QCOMPARE(QFile::exists(wd.databaseFile()), create);
     }
 
+    void theDayQueryOfTheTradesUsesTheIndex()
+    {
+        TestWorkDir wd;
+        const QString indexes =
+            u"SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'RURezadTrade' "
+            u"AND sql IS NOT NULL"_s;
+        const QVariantList delivered = TestWorkDir::column(wd.databaseFile(), indexes);
+        QCOMPARE(delivered, QVariantList{u"RURezadTrade_tradetime_direction"_s});
+
+        // a file made before the index: the connection adds it and changes nothing else
+        QVERIFY(
+            TestWorkDir::exec(wd.databaseFile(), u"DROP INDEX RURezadTrade_tradetime_direction"_s));
+        QVERIFY(TestWorkDir::exec(
+            wd.databaseFile(),
+            u"INSERT INTO RURezadTrade (stockcode, direction, tradetime) VALUES "
+            u"('600000', '买进', '2010-03-05 00:00:00'), ('000001', '卖出', '2010-03-05 00:00:00')"_s));
+        const QString tables =
+            u"SELECT type || ' ' || name || ' ' || sql FROM sqlite_master WHERE type = 'table' "
+            u"ORDER BY name"_s;
+        const QString rows =
+            u"SELECT id || stockcode || direction || tradetime FROM RURezadTrade ORDER BY id"_s;
+        const QVariantList tablesBefore = TestWorkDir::column(wd.databaseFile(), tables);
+        const QVariantList rowsBefore = TestWorkDir::column(wd.databaseFile(), rows);
+        QVERIFY(TestWorkDir::column(wd.databaseFile(), indexes).isEmpty());
+        {
+            rt::Transaction t;
+            QCOMPARE(TestWorkDir::connect(t), 0);
+            QVariantList plan;
+            QCOMPARE(t.selectInto(u"EXPLAIN QUERY PLAN SELECT id FROM RURezadTrade "
+                                  u"WHERE tradetime = ? AND direction = ?"_s,
+                                  {QDate(2010, 3, 5), u"买进"_s}, plan),
+                     0);
+            QVERIFY2(plan.last().toString().contains(u"RURezadTrade_tradetime_direction"_s),
+                     qPrintable(plan.last().toString()));
+            t.disconnect();
+        }
+        QCOMPARE(TestWorkDir::column(wd.databaseFile(), indexes), delivered);
+        QCOMPARE(TestWorkDir::column(wd.databaseFile(), tables), tablesBefore);
+        QCOMPARE(TestWorkDir::column(wd.databaseFile(), rows), rowsBefore);
+
+        // a file without the trade table still opens
+        QVERIFY(TestWorkDir::exec(wd.databaseFile(), u"DROP TABLE RURezadTrade"_s));
+        rt::Transaction t;
+        QCOMPARE(TestWorkDir::connect(t), 0);
+    }
+
     void durableSettingsAreInForce()
     {
         TestWorkDir wd;

@@ -88,13 +88,12 @@ private slots:
         QCOMPARE(GridFormat::value(12.35, rt::ColumnType::Real, u"[general]"), u"12.35"_s);
         QCOMPARE(GridFormat::value(1000LL, rt::ColumnType::Long, u"[general]"), u"1000"_s);
         QCOMPARE(GridFormat::value(QVariant(), rt::ColumnType::Real, u"#,##0.00"), QString());
-        const QDateTime midnight(QDate(2024, 3, 5), QTime(0, 0));
-        const QString shown = GridFormat::value(u"2024-03-05 00:00:00"_s, rt::ColumnType::DateTime,
-                                                u"[shortdate] [time]");
-        const QLocale system = QLocale::system();
-        QVERIFY2(shown.startsWith(system.toString(midnight.date(), QLocale::ShortFormat) + u' '),
-                 qPrintable(shown));
-        QVERIFY2(shown.endsWith(u"0:00:00"_s), qPrintable(shown));
+        QCOMPARE(GridFormat::value(u"2024-03-05 00:00:00"_s, rt::ColumnType::DateTime,
+                                   u"[shortdate] [time]"),
+                 u"2024/3/5 0:00:00"_s);
+        QCOMPARE(GridFormat::value(u"2010-11-25 14:05:09"_s, rt::ColumnType::DateTime,
+                                   u"[shortdate] [time]"),
+                 u"2010/11/25 14:05:09"_s);
     }
 
     void datesThroughTheMask_data()

@@ -135,8 +135,11 @@ private slots:
         QCOMPARE(rt::Date(2010, 2, 29), QDate(1900, 1, 1));
         QCOMPARE(rt::Date(2012, 2, 29), QDate(2012, 2, 29));
         QCOMPARE(rt::String(QDate()), QString());
-        QCOMPARE(rt::String(QDate(2010, 3, 5)),
-                 QLocale::system().toString(QDate(2010, 3, 5), QLocale::ShortFormat));
+        // the short date reads the Chinese way, whatever the session's locale
+        QCOMPARE(rt::String(QDate(2010, 3, 5)), u"2010/3/5"_s);
+        QCOMPARE(rt::String(QDate(2024, 12, 25)), u"2024/12/25"_s);
+        QCOMPARE(rt::String(QDateTime(QDate(2024, 3, 5), QTime(9, 30, 5))), u"2024/3/5 9:30:05"_s);
+        QCOMPARE(rt::String(QDateTime()), QString());
         QCOMPARE(rt::Trim(u"  a b \t\n"_s), u"a b"_s);
         // decimal arithmetic is exact in base 10
         QCOMPARE(rt::decimalToString(rt::Dec(u"1000"_s) * rt::Dec(u"10"_s) * rt::Dec(u"0.003"_s)),

@@ -1,10 +1,12 @@
 #include "TestWorkDir.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
@@ -155,6 +157,23 @@ private slots:
         rt::setUnitHeight(w, -40); // too low a window: shown with no height, nothing breaks
         QCOMPARE(w->height(), 0);
         QCOMPARE(rt::unitGeometry(w).height(), -40);
+    }
+
+    void windowsFacesFallBackToTheirCjkKind_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("宋体 is a Song face") << u"宋体"_s << u"Noto Serif CJK SC"_s;
+        QTest::newRow("SimSun") << u"SimSun"_s << u"Noto Serif CJK SC"_s;
+        QTest::newRow("黑体 is a Hei face") << u"黑体"_s << u"Noto Sans CJK SC"_s;
+        QTest::newRow("SimHei") << u"SimHei"_s << u"Noto Sans CJK SC"_s;
+    }
+    void windowsFacesFallBackToTheirCjkKind()
+    {
+        QFETCH(QString, face);
+        QFETCH(QString, shown);
+        rt::installFontSubstitutes();
+        QCOMPARE(QFontInfo(rt::makeFont(face, 10)).family(), shown);
     }
 
     void messageBoxesGoThroughTheRecorder()
