@@ -6,16 +6,26 @@
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace rt {
 namespace {
 QAtomicInt g_connections;
+
+bool isWrite(const QString &sql)
+{
+    static const QRegularExpression re(u"^\\s*(INSERT|UPDATE|DELETE|REPLACE)\\b"_s,
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
 }
+} // namespace
 
 Transaction::Transaction()
     : m_connectionName(u"sqlca-"_s + QString::number(g_connections.fetchAndAddRelaxed(1)))
@@ -73,7 +83,18 @@ int Transaction::connect()
         setError(err);
         return SQLCode;
     }
+    if (m_dialect == &SqlDialect::sqlite()) {
+        QSqlQuery q(db);
+        if (!q.exec(u"PRAGMA busy_timeout = "_s + QString::number(LockTimeout))) {
+            setError(q.lastError());
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            return SQLCode;
+        }
+    }
     m_connected = true;
+    m_pendingWrites = false;
     begin();
     setOk();
     return SQLCode;
@@ -121,11 +142,38 @@ void Transaction::begin()
         database().transaction();
 }
 
+int Transaction::inTransaction() const
+{
+    const QVariant handle = database().driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        sqlite3 *s = *static_cast<sqlite3 *const *>(handle.constData());
+        if (s)
+            return sqlite3_get_autocommit(s) == 0 ? 1 : 0;
+    }
+    return -1;
+}
+
+void Transaction::keepTransactionOpen()
+{
+    if (AutoCommit || inTransaction() != 0)
+        return;
+    m_pendingWrites = false;
+    begin();
+}
+
 bool Transaction::prepare(QSqlQuery &query, const QString &sql, const QVariantList &args)
 {
     if (!m_connected) {
         setError(u"not connected"_s);
         return false;
+    }
+    // SQLite does not wait for another writer's lock while this connection holds
+    // a read snapshot: end the snapshot of a transaction that has written nothing
+    // yet, so that the first write waits out a short lock instead of failing.
+    if (!AutoCommit && !m_pendingWrites && isWrite(sql)) {
+        QSqlDatabase db = database();
+        db.commit();
+        begin();
     }
     query = QSqlQuery(database());
     query.setForwardOnly(true);
@@ -142,8 +190,11 @@ bool Transaction::exec(QSqlQuery &query)
 {
     if (!query.exec()) {
         setError(query.lastError());
+        keepTransactionOpen();
         return false;
     }
+    if (!query.isSelect())
+        m_pendingWrites = true;
     setOk(query.isSelect() ? 0 : query.numRowsAffected());
     return true;
 }
@@ -186,9 +237,13 @@ int Transaction::commit()
         return SQLCode;
     }
     if (!db.commit()) {
-        setError(db.lastError());
+        // still pending unless SQLite ended the transaction: the caller rolls back
+        const QSqlError error = db.lastError();
+        keepTransactionOpen();
+        setError(error);
         return SQLCode;
     }
+    m_pendingWrites = false;
     begin();
     setOk();
     return SQLCode;
@@ -205,11 +260,18 @@ int Transaction::rollback()
         setOk();
         return SQLCode;
     }
-    if (!db.rollback()) {
-        setError(db.lastError());
+    const bool wasOpen = inTransaction() != 0;
+    const bool ok = db.rollback();
+    const QSqlError error = db.lastError();
+    // a transaction is open again whatever the rollback said, so that nothing
+    // written from here on becomes durable without a commit
+    m_pendingWrites = false;
+    begin();
+    // SQLite may have ended the transaction itself (disk full): nothing was left to undo
+    if (!ok && wasOpen) {
+        setError(error);
         return SQLCode;
     }
-    begin();
     setOk();
     return SQLCode;
 }
