@@ -27,7 +27,7 @@ const char *const kAnsi = "GB18030";
 bool isUtf8(QByteArrayView bytes)
 {
     QStringDecoder d(QStringConverter::Utf8);
-    (void)d.decode(bytes);
+    const QString text = d.decode(bytes); // decoding happens on the conversion
     return !d.hasError();
 }
 
