@@ -121,7 +121,7 @@ int runSaves(const QString &dir)
             buy.SetItem(row, u"tradeprice"_s, 10.5);
             buy.SetItem(row, u"memo"_s, QString(tag + QString(200, u'注')));
         }
-        if (buy.Update() == 1 && sqlca.commit() == 0)
+        if (buy.Update(false) == 1 && sqlca.commit() == 0 && buy.ResetUpdate() == 1)
             ack("grid " + tag.toUtf8());
         else
             sqlca.rollback();

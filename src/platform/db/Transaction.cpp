@@ -11,8 +11,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <sqlite3.h>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace rt {
@@ -57,7 +55,10 @@ int Transaction::connect()
         m_dialect = cs.contains(u"Access"_s, Qt::CaseInsensitive) ? &SqlDialect::access()
                                                                   : &SqlDialect::sqlite();
         db = QSqlDatabase::addDatabase(u"QODBC"_s, m_connectionName);
-        db.setDatabaseName(cs);
+        // the SQLite ODBC driver keeps a busy handler of its own, set from its Timeout
+        db.setDatabaseName(m_dialect == &SqlDialect::sqlite()
+                               ? cs + u";Timeout="_s + QString::number(LockTimeout)
+                               : cs);
     } else {
         m_dialect = &SqlDialect::sqlite();
         const QString path = resolvePath(Database);
@@ -108,7 +109,7 @@ void Transaction::disconnect()
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         // what nobody committed is not kept; this also ends the always-open transaction
         if (db.isOpen() && m_connected && !AutoCommit)
-            db.rollback();
+            control(Control::Rollback);
         if (db.isOpen())
             db.close();
     }
@@ -136,29 +137,44 @@ QVariant Transaction::bindValue(const QVariant &value) const
     return m_dialect->bindValue(value);
 }
 
+// SQLite is told BEGIN, COMMIT and ROLLBACK itself, whichever driver reaches it:
+// SQLite ends a transaction on its own after some errors (disk full, I/O), and
+// only SQLite knows; a driver keeping its own idea of the state (the ODBC one
+// does) would then run every later statement outside any transaction.
+bool Transaction::control(Control what)
+{
+    QSqlDatabase db = database();
+    if (m_dialect != &SqlDialect::sqlite()) {
+        switch (what) {
+        case Control::Begin:
+            return db.transaction();
+        case Control::Commit:
+            return db.commit() || (setError(db.lastError()), false);
+        case Control::Rollback:
+            return db.rollback() || (setError(db.lastError()), false);
+        }
+    }
+    static const QString texts[] = {u"BEGIN"_s, u"COMMIT"_s, u"ROLLBACK"_s};
+    QSqlQuery q(db);
+    if (q.exec(texts[int(what)]))
+        return true;
+    if (what != Control::Begin)
+        setError(q.lastError());
+    return false;
+}
+
 void Transaction::begin()
 {
     if (!AutoCommit)
-        database().transaction();
-}
-
-int Transaction::inTransaction() const
-{
-    const QVariant handle = database().driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        sqlite3 *s = *static_cast<sqlite3 *const *>(handle.constData());
-        if (s)
-            return sqlite3_get_autocommit(s) == 0 ? 1 : 0;
-    }
-    return -1;
+        control(Control::Begin);
 }
 
 void Transaction::keepTransactionOpen()
 {
-    if (AutoCommit || inTransaction() != 0)
-        return;
-    m_pendingWrites = false;
-    begin();
+    // BEGIN fails harmlessly inside a transaction; it succeeds only when SQLite
+    // has ended the transaction, and everything written in it is gone
+    if (!AutoCommit && m_dialect == &SqlDialect::sqlite() && control(Control::Begin))
+        m_pendingWrites = false;
 }
 
 bool Transaction::prepare(QSqlQuery &query, const QString &sql, const QVariantList &args)
@@ -170,11 +186,8 @@ bool Transaction::prepare(QSqlQuery &query, const QString &sql, const QVariantLi
     // SQLite does not wait for another writer's lock while this connection holds
     // a read snapshot: end the snapshot of a transaction that has written nothing
     // yet, so that the first write waits out a short lock instead of failing.
-    if (!AutoCommit && !m_pendingWrites && isWrite(sql)) {
-        QSqlDatabase db = database();
-        db.commit();
+    if (!AutoCommit && !m_pendingWrites && isWrite(sql) && control(Control::Commit))
         begin();
-    }
     query = QSqlQuery(database());
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
@@ -231,16 +244,18 @@ int Transaction::commit()
         setError(u"not connected"_s);
         return SQLCode;
     }
-    QSqlDatabase db = database();
     if (AutoCommit) {
         setOk();
         return SQLCode;
     }
-    if (!db.commit()) {
+    if (!control(Control::Commit)) {
         // still pending unless SQLite ended the transaction: the caller rolls back
-        const QSqlError error = db.lastError();
+        const QString text = SQLErrText;
+        const long code = SQLDBCode;
         keepTransactionOpen();
-        setError(error);
+        SQLCode = -1;
+        SQLErrText = text;
+        SQLDBCode = code;
         return SQLCode;
     }
     m_pendingWrites = false;
@@ -255,23 +270,20 @@ int Transaction::rollback()
         setError(u"not connected"_s);
         return SQLCode;
     }
-    QSqlDatabase db = database();
     if (AutoCommit) {
         setOk();
         return SQLCode;
     }
-    const bool wasOpen = inTransaction() != 0;
-    const bool ok = db.rollback();
-    const QSqlError error = db.lastError();
+    const bool ok = control(Control::Rollback);
+    // when SQLite had ended the transaction itself, nothing was left to undo
+    const bool nothingOpen =
+        !ok && m_dialect == &SqlDialect::sqlite() && SQLErrText.contains(u"no transaction"_s);
+    m_pendingWrites = false;
     // a transaction is open again whatever the rollback said, so that nothing
     // written from here on becomes durable without a commit
-    m_pendingWrites = false;
     begin();
-    // SQLite may have ended the transaction itself (disk full): nothing was left to undo
-    if (!ok && wasOpen) {
-        setError(error);
+    if (!ok && !nothingOpen)
         return SQLCode;
-    }
     setOk();
     return SQLCode;
 }

@@ -71,8 +71,8 @@ private:
     // some errors (disk full, I/O); open a fresh one so that nothing that follows
     // becomes durable without a commit.
     void keepTransactionOpen();
-    // Whether the connection is inside a transaction; -1 when the driver cannot say.
-    int inTransaction() const;
+    enum class Control { Begin, Commit, Rollback };
+    bool control(Control what);
 
     QString m_connectionName;
     const SqlDialect *m_dialect = nullptr;
