@@ -14,6 +14,10 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 bash scripts/fuzz.sh 60 > build/fuzz.log 2>&1 || { tail -n 40 build/fuzz.log; exit 1; }
 tail -n 3 build/fuzz.log
 
+# saves killed with kill -9 at random moments: 30 kills each of the database, Config.ini
+# and key-file writers (scripts/crashtest.sh 200 for the full run)
+bash scripts/crashtest.sh 30
+
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDZ_SANITIZE=ON -DDZ_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 # the browser engine is not instrumented; its tests run in the normal build only

@@ -1,10 +1,10 @@
 #include "ledger/RulesPage.h"
 
 #include "platform/db/Transaction.h"
-#include "platform/ui/KeyCode.h"
 #include "platform/richtext/RichTextEdit.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
+#include "platform/ui/KeyCode.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Units.h"
 
@@ -43,7 +43,8 @@ void RulesPage::loadRules()
 {
     QString stroperaterule;
     QVariantList row;
-    if (dz::sqlca && dz::sqlca->selectInto(u"SELECT OperateRule FROM QZOperateRule"_s, {}, row) == 0)
+    if (dz::sqlca &&
+        dz::sqlca->selectInto(u"SELECT OperateRule FROM QZOperateRule"_s, {}, row) == 0)
         stroperaterule = row.value(0).toString();
     rte_operaterule->SetRedraw(false);
     rte_operaterule->SelectTextAll();
@@ -59,9 +60,14 @@ void RulesPage::cb_saverule_clicked()
     const QString stroperaterule = rte_operaterule->CopyRTF();
     sqlca.execute(u"UPDATE QZOperateRule SET OperateRule = ?"_s, {stroperaterule});
     // a table that has lost its one row stores nothing: that is no success
-    if (sqlca.SQLCode == 0 && sqlca.SQLNRows > 0 && sqlca.commit() == 0) {
-        rt::MessageBox(u"提示"_s, u"---保存成功!"_s);
-        return;
+    if (sqlca.SQLCode == 0 && sqlca.SQLNRows > 0) {
+        if (sqlca.commit() == 0) {
+            rt::MessageBox(u"提示"_s, u"---保存成功!"_s);
+            return;
+        }
+        // the update is still pending: the next commit, the one at exit included,
+        // must not store what was reported as not saved
+        sqlca.rollback();
     }
     rt::MessageBox(u"提示"_s, u"---保存失败!"_s);
 }

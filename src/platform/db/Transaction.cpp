@@ -6,6 +6,7 @@
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -15,7 +16,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace rt {
 namespace {
 QAtomicInt g_connections;
+
+bool isWrite(const QString &sql)
+{
+    static const QRegularExpression re(u"^\\s*(INSERT|UPDATE|DELETE|REPLACE)\\b"_s,
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
 }
+} // namespace
 
 Transaction::Transaction()
     : m_connectionName(u"sqlca-"_s + QString::number(g_connections.fetchAndAddRelaxed(1)))
@@ -47,7 +55,10 @@ int Transaction::connect()
         m_dialect = cs.contains(u"Access"_s, Qt::CaseInsensitive) ? &SqlDialect::access()
                                                                   : &SqlDialect::sqlite();
         db = QSqlDatabase::addDatabase(u"QODBC"_s, m_connectionName);
-        db.setDatabaseName(cs);
+        // the SQLite ODBC driver keeps a busy handler of its own, set from its Timeout
+        db.setDatabaseName(m_dialect == &SqlDialect::sqlite()
+                               ? cs + u";Timeout="_s + QString::number(LockTimeout)
+                               : cs);
     } else {
         m_dialect = &SqlDialect::sqlite();
         const QString path = resolvePath(Database);
@@ -73,7 +84,18 @@ int Transaction::connect()
         setError(err);
         return SQLCode;
     }
+    if (m_dialect == &SqlDialect::sqlite()) {
+        QSqlQuery q(db);
+        if (!q.exec(u"PRAGMA busy_timeout = "_s + QString::number(LockTimeout))) {
+            setError(q.lastError());
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            return SQLCode;
+        }
+    }
     m_connected = true;
+    m_pendingWrites = false;
     begin();
     setOk();
     return SQLCode;
@@ -87,7 +109,7 @@ void Transaction::disconnect()
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         // what nobody committed is not kept; this also ends the always-open transaction
         if (db.isOpen() && m_connected && !AutoCommit)
-            db.rollback();
+            control(Control::Rollback);
         if (db.isOpen())
             db.close();
     }
@@ -115,10 +137,44 @@ QVariant Transaction::bindValue(const QVariant &value) const
     return m_dialect->bindValue(value);
 }
 
+// SQLite is told BEGIN, COMMIT and ROLLBACK itself, whichever driver reaches it:
+// SQLite ends a transaction on its own after some errors (disk full, I/O), and
+// only SQLite knows; a driver keeping its own idea of the state (the ODBC one
+// does) would then run every later statement outside any transaction.
+bool Transaction::control(Control what)
+{
+    QSqlDatabase db = database();
+    if (m_dialect != &SqlDialect::sqlite()) {
+        switch (what) {
+        case Control::Begin:
+            return db.transaction();
+        case Control::Commit:
+            return db.commit() || (setError(db.lastError()), false);
+        case Control::Rollback:
+            return db.rollback() || (setError(db.lastError()), false);
+        }
+    }
+    static const QString texts[] = {u"BEGIN"_s, u"COMMIT"_s, u"ROLLBACK"_s};
+    QSqlQuery q(db);
+    if (q.exec(texts[int(what)]))
+        return true;
+    if (what != Control::Begin)
+        setError(q.lastError());
+    return false;
+}
+
 void Transaction::begin()
 {
     if (!AutoCommit)
-        database().transaction();
+        control(Control::Begin);
+}
+
+void Transaction::keepTransactionOpen()
+{
+    // BEGIN fails harmlessly inside a transaction; it succeeds only when SQLite
+    // has ended the transaction, and everything written in it is gone
+    if (!AutoCommit && m_dialect == &SqlDialect::sqlite() && control(Control::Begin))
+        m_pendingWrites = false;
 }
 
 bool Transaction::prepare(QSqlQuery &query, const QString &sql, const QVariantList &args)
@@ -127,6 +183,11 @@ bool Transaction::prepare(QSqlQuery &query, const QString &sql, const QVariantLi
         setError(u"not connected"_s);
         return false;
     }
+    // SQLite does not wait for another writer's lock while this connection holds
+    // a read snapshot: end the snapshot of a transaction that has written nothing
+    // yet, so that the first write waits out a short lock instead of failing.
+    if (!AutoCommit && !m_pendingWrites && isWrite(sql) && control(Control::Commit))
+        begin();
     query = QSqlQuery(database());
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
@@ -142,8 +203,11 @@ bool Transaction::exec(QSqlQuery &query)
 {
     if (!query.exec()) {
         setError(query.lastError());
+        keepTransactionOpen();
         return false;
     }
+    if (!query.isSelect())
+        m_pendingWrites = true;
     setOk(query.isSelect() ? 0 : query.numRowsAffected());
     return true;
 }
@@ -180,15 +244,21 @@ int Transaction::commit()
         setError(u"not connected"_s);
         return SQLCode;
     }
-    QSqlDatabase db = database();
     if (AutoCommit) {
         setOk();
         return SQLCode;
     }
-    if (!db.commit()) {
-        setError(db.lastError());
+    if (!control(Control::Commit)) {
+        // still pending unless SQLite ended the transaction: the caller rolls back
+        const QString text = SQLErrText;
+        const long code = SQLDBCode;
+        keepTransactionOpen();
+        SQLCode = -1;
+        SQLErrText = text;
+        SQLDBCode = code;
         return SQLCode;
     }
+    m_pendingWrites = false;
     begin();
     setOk();
     return SQLCode;
@@ -200,16 +270,20 @@ int Transaction::rollback()
         setError(u"not connected"_s);
         return SQLCode;
     }
-    QSqlDatabase db = database();
     if (AutoCommit) {
         setOk();
         return SQLCode;
     }
-    if (!db.rollback()) {
-        setError(db.lastError());
-        return SQLCode;
-    }
+    const bool ok = control(Control::Rollback);
+    // when SQLite had ended the transaction itself, nothing was left to undo
+    const bool nothingOpen =
+        !ok && m_dialect == &SqlDialect::sqlite() && SQLErrText.contains(u"no transaction"_s);
+    m_pendingWrites = false;
+    // a transaction is open again whatever the rollback said, so that nothing
+    // written from here on becomes durable without a commit
     begin();
+    if (!ok && !nothingOpen)
+        return SQLCode;
     setOk();
     return SQLCode;
 }

@@ -29,6 +29,9 @@ public:
     bool AutoCommit = false;
     QString Database; // SQLite: the file, relative to the working directory
     QString DBParm;   // ODBC: ConnectString='...'
+    // How long a statement waits for another process's lock before it fails, so
+    // that a short lock (a backup copy) does not fail a save.
+    int LockTimeout = 5000; // milliseconds
 
     // result of the last operation: 0 success, 100 no row (select into), -1 error
     long SQLCode = 0;
@@ -64,10 +67,17 @@ private:
     void setError(const QSqlError &error);
     void setError(const QString &text);
     void begin();
+    // After a failed statement or commit: SQLite ends the whole transaction on
+    // some errors (disk full, I/O); open a fresh one so that nothing that follows
+    // becomes durable without a commit.
+    void keepTransactionOpen();
+    enum class Control { Begin, Commit, Rollback };
+    bool control(Control what);
 
     QString m_connectionName;
     const SqlDialect *m_dialect = nullptr;
     bool m_connected = false;
+    bool m_pendingWrites = false; // a write ran since the last commit or rollback
 };
 
 } // namespace rt

@@ -103,6 +103,7 @@ int DataStore::SetTransObject(Transaction *transaction)
 
 long DataStore::Retrieve(const QVariantList &arguments)
 {
+    m_unreset.reset();
     m_rows.clear();
     m_current = 0;
     invalidateSums();
@@ -342,21 +343,35 @@ int DataStore::SetSQLSelect(const QString &select, const QVariantMap &bound)
     return 1;
 }
 
-int DataStore::Update()
+int DataStore::Update(bool resetFlag)
 {
     m_error.clear();
+    m_unreset.reset();
     if (!m_trans || !m_trans->isConnected()) {
         m_error = u"the grid has no connected transaction"_s;
         return -1;
     }
-    UpdateWriter writer(m_def, *m_trans);
-    const int rc = writer.write(m_rows);
+    auto writer = std::make_unique<UpdateWriter>(m_def, *m_trans);
+    const int rc = writer->write(m_rows, resetFlag);
     if (rc != 1) {
-        m_error = writer.errorText();
+        m_error = writer->errorText();
         return rc;
     }
-    if (writer.keysReadBack())
+    if (!resetFlag)
+        m_unreset = std::move(writer);
+    else if (writer->keysReadBack())
         invalidateSums();
+    return 1;
+}
+
+int DataStore::ResetUpdate()
+{
+    if (m_unreset) {
+        m_unreset->apply(m_rows);
+        if (m_unreset->keysReadBack())
+            invalidateSums();
+        m_unreset.reset();
+    }
     return 1;
 }
 

@@ -9,12 +9,14 @@
 #include <QVariantMap>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace rt {
 
 class Transaction;
+class UpdateWriter;
 
 // A grid without a window: one definition, its rows and marks, retrieval,
 // computed columns, sums and the save. Rows count from 1 as in the runtime; 0
@@ -68,7 +70,10 @@ public:
     int SetSQLSelect(const QString &select, const QVariantMap &bound = {});
 
     // Writes the pending changes (see UpdateWriter); 1 or -1. Never commits.
-    int Update();
+    // With `resetFlag` off every mark stays until ResetUpdate(), which the save
+    // calls once its commit went through: a failed commit then keeps every edit.
+    int Update(bool resetFlag = true);
+    int ResetUpdate();
     QString lastError() const { return m_error; }
 
     // Computed values and sums for the presentation.
@@ -96,6 +101,7 @@ private:
     QVariantMap m_bound;
     long m_current = 0;
     QString m_error;
+    std::unique_ptr<UpdateWriter> m_unreset; // the write that ResetUpdate() confirms
     // sums are worked out when first asked for, then kept up to date row by row
     mutable std::vector<std::optional<GridNumber>> m_sums;
     // computed columns name their operands with literals: remember where those live

@@ -97,8 +97,11 @@ bool UpdateWriter::run(QSqlQuery &query, const QVariantList &values, bool mustTo
     return true;
 }
 
-int UpdateWriter::write(RowBuffer &rows)
+int UpdateWriter::write(RowBuffer &rows, bool resetFlags)
 {
+    m_wrote = false;
+    m_stillNew.clear();
+    m_newKeys.clear();
     const bool nothingPending = [&] {
         if (rows.deletedCount() > 0)
             return false;
@@ -137,8 +140,8 @@ int UpdateWriter::write(RowBuffer &rows)
         }
     }
 
-    std::vector<qsizetype> stillNew;
-    std::vector<std::pair<qsizetype, QVariant>> newKeys;
+    std::vector<qsizetype> &stillNew = m_stillNew;
+    std::vector<std::pair<qsizetype, QVariant>> &newKeys = m_newKeys;
     QVariantList values;
     for (qsizetype r = 0; r < rows.rowCount(); ++r) {
         const RowStatus status = rows.status(r);
@@ -209,11 +212,20 @@ int UpdateWriter::write(RowBuffer &rows)
     }
 
     // everything went through: only now does the buffer learn of it
-    rows.markSaved(stillNew);
-    for (const auto &[row, key] : newKeys)
-        rows.setUnmarked(row, m_key, key);
     m_keysReadBack = !newKeys.empty();
+    m_wrote = true;
+    if (resetFlags)
+        apply(rows);
     return 1;
+}
+
+void UpdateWriter::apply(RowBuffer &rows) const
+{
+    if (!m_wrote)
+        return;
+    rows.markSaved(m_stillNew);
+    for (const auto &[row, key] : m_newKeys)
+        rows.setUnmarked(row, m_key, key);
 }
 
 } // namespace rt

@@ -26,7 +26,11 @@ public:
     UpdateWriter(const GridDefinition &definition, Transaction &transaction);
 
     // 1 on success, also with nothing to write; -1 with errorText() otherwise.
-    int write(RowBuffer &rows);
+    // With `resetFlags` off the buffer keeps its marks until apply(), so that a
+    // commit that fails after the writes leaves every edit pending.
+    int write(RowBuffer &rows, bool resetFlags = true);
+    // Clears the marks of what the last write(rows, false) wrote.
+    void apply(RowBuffer &rows) const;
     QString errorText() const { return m_error; }
     bool keysReadBack() const { return m_keysReadBack; }
 
@@ -43,6 +47,9 @@ private:
     quint64 m_writable = 0;
     QString m_error;
     bool m_keysReadBack = false;
+    bool m_wrote = false; // apply() has marks to clear
+    std::vector<qsizetype> m_stillNew;
+    std::vector<std::pair<qsizetype, QVariant>> m_newKeys;
     QHash<quint64, QSqlQuery> m_inserts;
     QHash<quint64, QSqlQuery> m_updates;
 };

@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,35 +18,116 @@ namespace {
 
 const QString kPrefix = u"dzp1:"_s;
 
-QString keyPath()
+QString keyFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           u"/DIZuvurIroz/secret.key"_s;
+           u"/DIZuvurIroz"_s;
 }
 
-// Reads the user's key, creating it (mode 0600) when `create` is set and it is missing.
+QString keyPath()
+{
+    return keyFolder() + u"/secret.key"_s;
+}
+
+// Only this user may list or open what lies in the key's folder.
+bool makeKeyFolder()
+{
+    const QByteArray dir = QFile::encodeName(keyFolder());
+    QDir().mkpath(keyFolder());
+    struct stat st;
+    if (::stat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return (st.st_mode & 0777) == 0700 || ::chmod(dir.constData(), 0700) == 0;
+}
+
+bool writeAll(int fd, const unsigned char *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// Creates the key file whole, mode 0600, only when it does not exist: the bytes
+// go to a file without a name that is linked in once complete, so a crash leaves
+// no key or the whole key and never a copy under another name. Returns 1 when
+// written, 0 when another process created the key first, -1 on failure.
+int createKeyFile(const unsigned char *key, size_t size)
+{
+    const QByteArray dir = QFile::encodeName(keyFolder());
+    const QByteArray path = QFile::encodeName(keyPath());
+    int fd = ::open(dir.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    QByteArray named; // the fallback where the file system has no unnamed files
+    if (fd < 0) {
+        named = path + ".XXXXXX";
+        fd = ::mkostemp(named.data(), O_CLOEXEC); // mode 0600
+        if (fd < 0)
+            return -1;
+    }
+    int rc = -1;
+    if (::fchmod(fd, 0600) == 0 && writeAll(fd, key, size) && ::fsync(fd) == 0) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        const int linked = named.isEmpty() ? ::linkat(AT_FDCWD, self.constData(), AT_FDCWD,
+                                                      path.constData(), AT_SYMLINK_FOLLOW)
+                                           : ::link(named.constData(), path.constData());
+        if (linked == 0)
+            rc = 1;
+        else if (errno == EEXIST)
+            rc = 0;
+    }
+    ::close(fd);
+    if (!named.isEmpty())
+        ::unlink(named.constData());
+    if (rc == 1) {
+        const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd); // the new name survives a power cut too
+            ::close(dfd);
+        }
+    }
+    return rc;
+}
+
+bool readKey(unsigned char key[crypto_secretbox_KEYBYTES], bool &exists)
+{
+    QFile f(keyPath());
+    exists = f.open(QIODevice::ReadOnly);
+    if (!exists)
+        return false;
+    const QByteArray k = f.read(crypto_secretbox_KEYBYTES + 1);
+    if (k.size() != crypto_secretbox_KEYBYTES)
+        return false;
+    memcpy(key, k.constData(), crypto_secretbox_KEYBYTES);
+    return true;
+}
+
+// Reads the user's key, creating it when `create` is set and it is missing.
 bool loadKey(unsigned char key[crypto_secretbox_KEYBYTES], bool create)
 {
     if (sodium_init() < 0)
         return false;
-    QFile f(keyPath());
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray k = f.readAll();
-        if (k.size() != crypto_secretbox_KEYBYTES)
-            return false;
-        memcpy(key, k.constData(), crypto_secretbox_KEYBYTES);
+    bool exists = false;
+    if (readKey(key, exists)) {
+        makeKeyFolder();
         return true;
     }
-    if (!create)
+    if (exists || !create || !makeKeyFolder())
         return false;
-    QDir().mkpath(QFileInfo(keyPath()).absolutePath());
     crypto_secretbox_keygen(key);
-    QSaveFile out(keyPath());
-    if (!out.open(QIODevice::WriteOnly))
+    switch (createKeyFile(key, crypto_secretbox_KEYBYTES)) {
+    case 1:
+        return true;
+    case 0: // another run of the system made one meanwhile: seal with that one
+        return readKey(key, exists);
+    default:
         return false;
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    out.write(reinterpret_cast<const char *>(key), crypto_secretbox_KEYBYTES);
-    return out.commit();
+    }
 }
 
 } // namespace

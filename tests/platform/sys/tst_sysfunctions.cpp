@@ -5,7 +5,9 @@
 #include "platform/sys/ProtectedData.h"
 #include "platform/sys/Settings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -76,6 +78,37 @@ private slots:
         QCOMPARE(rt::ProfileString(u"Config.ini"_s, u"DIZUVURIROZ"_s, u"CapFlowPassword"_s, {}),
                  u"p"_s);
         QCOMPARE(after.count("[DIZUVURIROZ]"), 1);
+    }
+
+    // a Config.ini from Windows: GBK bytes, CRLF ends, its own spacing and comments
+    void windowsProfileReadsAndOnlyTheKeyChanges()
+    {
+        TestWorkDir wd({}, false);
+        const QByteArray settings = "[Settings]\r\n; \xd7\xa2\xca\xcd\r\n"
+                                    "NewsPageAddress = http://127.0.0.1/\xd0\xc2\xce\xc5\r\n\r\n";
+        const QByteArray account = "[DIZUVURIROZ]\r\nCapFlowAccount=\xd5\xc5\xc8\xfd\r\n";
+        TestWorkDir::writeFile(wd.file(u"Config.ini"_s), settings + account);
+        QCOMPARE(rt::ProfileString(u"Config.ini"_s, u"Settings"_s, u"NewsPageAddress"_s, {}),
+                 u"http://127.0.0.1/新闻"_s);
+        QCOMPARE(rt::ProfileString(u"Config.ini"_s, u"DIZUVURIROZ"_s, u"CapFlowAccount"_s, {}),
+                 u"张三"_s);
+
+        QCOMPARE(
+            rt::SetProfileString(u"Config.ini"_s, u"dizuvuriroz"_s, u"CapFlowAccount"_s, u"李四"_s),
+            1);
+        QCOMPARE(rt::SetProfileString(u"Config.ini"_s, u"DIZUVURIROZ"_s, u"CapFlowPassword"_s,
+                                      u"dzp1:x"_s),
+                 1);
+        // the other section keeps its bytes; the new values are GBK too, CRLF ended
+        QCOMPARE(TestWorkDir::readFile(wd.file(u"Config.ini"_s)),
+                 settings + "[DIZUVURIROZ]\r\nCapFlowAccount=\xc0\xee\xcb\xc4\r\n"
+                            "CapFlowPassword=dzp1:x\r\n");
+        QCOMPARE(rt::ProfileString(u"Config.ini"_s, u"DIZUVURIROZ"_s, u"CapFlowAccount"_s, {}),
+                 u"李四"_s);
+        // a line break in a value would smuggle in a key of its own
+        QCOMPARE(rt::SetProfileString(u"Config.ini"_s, u"DIZUVURIROZ"_s, u"CapFlowAccount"_s,
+                                      u"a\r\nCapFlowPassword=b"_s),
+                 -1);
     }
 
     void backslashIsAFolderSeparator()
@@ -163,6 +196,15 @@ private slots:
             u"/DIZuvurIroz/secret.key"_s;
         QCOMPARE(QFile(keyFile).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(keyFile).size(), 32);
+        // the folder is private, also when it existed with looser modes before
+        const QString folder = QFileInfo(keyFile).absolutePath();
+        QFile::setPermissions(folder, QFileDevice::Permissions(0x7755));
+        QCOMPARE(rt::unprotectSecret(sealed), u"pa55;word=张"_s);
+        QCOMPARE(QFile(folder).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                  QFileDevice::WriteUser | QFileDevice::ExeUser);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"secret.key"_s});
     }
 };
 
