@@ -262,6 +262,12 @@ void Transaction::setError(const QSqlError &error)
     SQLErrText = error.text();
 }
 
+void Transaction::reportError(const QString &text, long nativeCode)
+{
+    setError(text);
+    SQLDBCode = nativeCode;
+}
+
 void Transaction::setError(const QString &text)
 {
     SQLCode = -1;
