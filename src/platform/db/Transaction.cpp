@@ -6,6 +6,7 @@
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -216,6 +217,13 @@ int Transaction::rollback()
 
 QVariant Transaction::lastInsertId(QSqlQuery &insert)
 {
+    // a driver that knows the key (QSQLITE) is asked without looking the connection up
+    if (m_dialect == &SqlDialect::sqlite() && insert.driver() &&
+        insert.driver()->hasFeature(QSqlDriver::LastInsertId)) {
+        const QVariant id = insert.lastInsertId();
+        if (id.isValid())
+            return id;
+    }
     QSqlDatabase db = database();
     return m_dialect->lastInsertId(db, insert);
 }

@@ -5,12 +5,6 @@
 #include <cstring>
 
 namespace rt {
-namespace {
-
-constexpr int kMsecBits = 27; // a day has fewer than 2^27 milliseconds
-
-} // namespace
-
 RowBuffer::RowBuffer(int columnCount)
     : m_columns(columnCount)
 {
@@ -51,10 +45,6 @@ QVariant RowBuffer::cellValue(quint32 slot, int column) const
         return QVariant(m_texts[size_t(bits)]);
     case Kind::Date:
         return QVariant(QDate::fromJulianDay(qint64(bits)));
-    case Kind::DateTime:
-        return QVariant(
-            QDateTime(QDate::fromJulianDay(qint64(bits) >> kMsecBits),
-                      QTime::fromMSecsSinceStartOfDay(int(bits & ((1U << kMsecBits) - 1)))));
     case Kind::Other:
         return m_others[size_t(bits)];
     }
@@ -108,23 +98,29 @@ void RowBuffer::store(quint32 slot, int column, const QVariant &value)
         bits = quint64(d.toJulianDay());
         return;
     }
-    case QMetaType::QDateTime: {
-        // only a plain local date and time packs losslessly into a day and its milliseconds
-        const QDateTime dt = value.toDateTime();
-        if (!dt.isValid() || dt.timeSpec() != Qt::LocalTime ||
-            QDateTime(dt.date(), dt.time()) != dt)
-            break;
-        kind = Kind::DateTime;
-        bits = quint64(dt.date().toJulianDay()) << kMsecBits |
-               quint64(dt.time().msecsSinceStartOfDay());
-        return;
-    }
     default:
         break;
     }
     kind = Kind::Other;
     m_others.push_back(value);
     bits = m_others.size() - 1;
+}
+
+bool RowBuffer::isEmpty(qsizetype row, int column) const
+{
+    const quint32 slot = m_rows[size_t(row)].slot;
+    const quint64 bits = payloads(slot)[column];
+    switch (kinds(slot)[column]) {
+    case Kind::Invalid:
+    case Kind::Null:
+        return true;
+    case Kind::Text:
+        return m_texts[size_t(bits)].isEmpty();
+    case Kind::Other:
+        return m_others[size_t(bits)].isNull();
+    default:
+        return false;
+    }
 }
 
 bool RowBuffer::isChanged(qsizetype row, int column) const

@@ -15,7 +15,8 @@ enum class RowStatus : quint8 { NotModified, DataModified, New, NewModified };
 //
 // Cells are kept compact, since a grid may hold a million rows: eight bytes and
 // a kind each, texts as numbers into a pool of shared strings (codes, names and
-// directions repeat on every line), and anything unusual as a QVariant aside.
+// directions repeat on every line), and anything else as a QVariant aside (a
+// local date and time among them: rebuilding one asks the time zone each time).
 // value() hands back exactly the QVariant that was stored. A stored row keeps
 // its values as read until it first changes; only then are the originals kept.
 class RowBuffer
@@ -33,6 +34,8 @@ public:
     {
         return cellValue(m_rows[size_t(row)].slot, column);
     }
+    // No value, a null or an empty text: what a save leaves out of an insert.
+    bool isEmpty(qsizetype row, int column) const;
     RowStatus status(qsizetype row) const { return m_rows[size_t(row)].status; }
     bool isChanged(qsizetype row, int column) const;
     // The value as read from the database, whatever has been set since.
@@ -66,7 +69,7 @@ public:
     class Loader;
 
 private:
-    enum class Kind : quint8 { Invalid, Null, Int64, Int32, Double, Text, Date, DateTime, Other };
+    enum class Kind : quint8 { Invalid, Null, Int64, Int32, Double, Text, Date, Other };
     struct Row
     {
         quint32 slot = 0;   // where the row's cells live
