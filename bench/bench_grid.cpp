@@ -281,12 +281,14 @@ int main(int argc, char **argv)
     dw.resize(1400, 700);
     dw.SetTransObject(&t);
     dw.SetSQLSelect(allSql);
+    const double retrieveMs = bestOf(
+        runs, [] {},
+        [&] {
+            dw.Retrieve({day, buy});
+        });
     QElapsedTimer paint;
-    paint.start();
-    dw.Retrieve({day, buy});
-    const double retrieveMs = double(paint.nsecsElapsed()) / 1e6;
     dw.show();
-    paint.restart();
+    paint.start();
     dw.grab();
     const double firstPaint = double(paint.nsecsElapsed()) / 1e6;
     paint.restart();

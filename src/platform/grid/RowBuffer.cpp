@@ -19,7 +19,7 @@ quint32 RowBuffer::newSlot()
     if ((m_slots >> kChunkBits) >= m_chunks.size()) {
         // payloads and kinds of a chunk in one zeroed block: every cell starts Invalid
         const size_t cells = size_t(kChunkRows) * size_t(m_columns);
-        m_chunks.push_back(std::make_unique<quint64[]>(cells + (cells + 7) / 8));
+        m_chunks.push_back(std::make_unique<std::byte[]>(cells * (sizeof(quint64) + sizeof(Kind))));
     }
     return m_slots++;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -94,9 +95,8 @@ private:
     }
     Kind *kinds(quint32 slot) const
     {
-        return reinterpret_cast<Kind *>(
-                   reinterpret_cast<quint64 *>(m_chunks[slot >> kChunkBits].get()) +
-                   size_t(kChunkRows) * size_t(m_columns)) +
+        return reinterpret_cast<Kind *>(m_chunks[slot >> kChunkBits].get() +
+                                        size_t(kChunkRows) * size_t(m_columns) * sizeof(quint64)) +
                size_t(slot & (kChunkRows - 1)) * size_t(m_columns);
     }
     QVariant cellValue(quint32 slot, int column) const;
@@ -111,7 +111,7 @@ private:
     std::vector<Row> m_rows;
     std::vector<Row> m_deleted;
     std::vector<Change> m_changes;
-    std::vector<std::unique_ptr<quint64[]>> m_chunks;
+    std::vector<std::unique_ptr<std::byte[]>> m_chunks; // raw storage: cells live in it
     quint32 m_slots = 0;
     std::vector<QString> m_texts;
     std::vector<QVariant> m_others;

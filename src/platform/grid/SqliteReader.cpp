@@ -182,8 +182,9 @@ long SqliteReader::read(Transaction &transaction, const QString &sql, const QVar
                                   sqlite3_column_bytes(stmt.get(), i)));
                 break;
             default: {
-                const char *text =
-                    reinterpret_cast<const char *>(sqlite3_column_text(stmt.get(), i));
+                // no pointer only when SQLite ran out of memory: read as an empty text
+                const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(stmt.get(), i));
+                const char *text = t ? t : "";
                 const int bytes = sqlite3_column_bytes(stmt.get(), i);
                 // the driver's own conversion, so that even a malformed text reads the same
                 load.setText(c, text, size_t(bytes), [&] {
