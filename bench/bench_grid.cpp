@@ -1,18 +1,20 @@
-// Times the grid engine against the sqlite3 shell and a plain insert loop.
-//   dz_bench_grid [--rows N] [--dir DIR]
-// Generates DIR/DIZuvurIrozDB.mdb with N trades (default 1,000,000; DIR a
-// temporary folder unless given), then prints each measure with its ratio.
+// Times the grid engine against the limits it stands on: a bare sqlite3_step
+// loop reading every column by its type, a prepared-insert loop.
+//   dz_bench_grid [--rows N] [--history N] [--dir DIR]
+// Generates DIR/DIZuvurIrozDB.mdb with N trades (default 1,000,000) and N
+// look-up history rows (default 100,000; DIR a temporary folder unless given),
+// then prints each measure with its ratio against the baseline of the same run.
 #include "TradeData.h"
 #include "TradeQueryBench.h"
 #include "ledger/TradeGridDefinitions.h"
 #include "platform/db/Transaction.h"
 #include "platform/grid/DataStore.h"
 #include "platform/grid/DataWindow.h"
+#include "quotes/HistoryGridDefinitions.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,40 +44,73 @@ double bestOf(int runs, const std::function<void()> &prepare, const std::functio
     return best;
 }
 
-double shell(const QString &file, const QString &sql, int runs)
+volatile quint64 g_sink; // keeps the bare loop's reads from being optimised away
+
+// The limit below every reader: step through the rows on a connection of its
+// own and read each column by its type, touching every text.
+double bareLoop(const QString &file, const QString &sql, int runs, long &rowsRead)
 {
-    return bestOf(
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        std::fprintf(stderr, "sqlite3_open failed\n");
+        return 0;
+    }
+    quint64 checksum = 0;
+    const double best = bestOf(
         runs, [] {},
         [&] {
-            QProcess p;
-            p.setStandardOutputFile(QProcess::nullDevice());
-            p.start(u"sqlite3"_s, {u"-batch"_s, file, sql});
-            if (!p.waitForFinished(-1) || p.exitCode() != 0)
-                std::fprintf(stderr, "sqlite3 failed\n");
+            sqlite3_stmt *stmt = nullptr;
+            const QByteArray utf8 = sql.toUtf8();
+            sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+            const int n = sqlite3_column_count(stmt);
+            rowsRead = 0;
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                ++rowsRead;
+                for (int i = 0; i < n; ++i) {
+                    switch (sqlite3_column_type(stmt, i)) {
+                    case SQLITE_INTEGER:
+                        checksum += quint64(sqlite3_column_int64(stmt, i));
+                        break;
+                    case SQLITE_FLOAT:
+                        checksum += quint64(sqlite3_column_double(stmt, i));
+                        break;
+                    case SQLITE_TEXT: {
+                        const unsigned char *t = sqlite3_column_text(stmt, i);
+                        const int bytes = sqlite3_column_bytes(stmt, i);
+                        checksum += bytes ? t[0] + t[bytes - 1] : 0;
+                        break;
+                    }
+                    default:
+                        break;
+                    }
+                }
+            }
+            sqlite3_finalize(stmt);
         });
+    sqlite3_close(db);
+    g_sink = checksum;
+    return best;
 }
 
+// Heap in use, the big blocks that malloc maps on their own included.
 size_t heapInUse()
 {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
 }
 
-// What the cells themselves hold: the variants and the text they point to.
-size_t valueBytes(const rt::RowBuffer &rows)
+bool fillHistory(rt::Transaction &t, int count)
 {
-    size_t bytes = 0;
-    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
-        for (int c = 0; c < rows.columnCount(); ++c) {
-            const QVariant &v = rows.value(r, c);
-            bytes += sizeof(QVariant);
-            if (v.typeId() == QMetaType::QString) {
-                QString s = v.toString();
-                if (void *d = s.data_ptr().d_ptr())
-                    bytes += malloc_usable_size(d) + sizeof(size_t);
-            }
-        }
+    QSqlQuery q(t.database());
+    q.prepare(u"INSERT INTO RURezadRecord (stockcode, stockname) VALUES (?, ?)"_s);
+    for (int i = 0; i < count; ++i) {
+        q.bindValue(0, QString::number(600000 + i % 2000));
+        q.bindValue(1, QString(u"Stock "_s + QString::number(i % 2000)));
+        if (!q.exec())
+            return false;
     }
-    return bytes;
+    return t.commit() == 0;
 }
 
 void line(const char *what, double ours, double theirs, const char *against, double goal)
@@ -111,10 +147,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     int rows = 1000000;
+    int history = 100000;
     QString dir;
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         if (args.at(i) == u"--rows"_s)
             rows = args.at(i + 1).toInt();
+        else if (args.at(i) == u"--history"_s)
+            history = args.at(i + 1).toInt();
         else if (args.at(i) == u"--dir"_s)
             dir = args.at(i + 1);
     }
@@ -159,11 +198,12 @@ int main(int argc, char **argv)
         [&] {
             count = all.Retrieve({day, buy});
         });
-    const double shellAll = shell(file, allSql, runs);
-    line("Retrieve, all rows", oursAll, shellAll, "sqlite3 shell", 2.0);
-    std::printf("%-34s %ld rows\n", "", count);
+    long bareRows = 0;
+    const double bareAll = bareLoop(file, allSql, runs, bareRows);
+    line("Retrieve, all rows", oursAll, bareAll, "bare sqlite3_step", 1.5);
+    std::printf("%-34s %ld rows (bare loop %ld)\n", "", count, bareRows);
 
-    // memory beyond the values
+    // everything the rows hold, values and shared texts included
     {
         rt::DataStore fresh(dw_stockbuy());
         fresh.SetTransObject(&t);
@@ -171,12 +211,10 @@ int main(int argc, char **argv)
         const size_t before = heapInUse();
         const long n = fresh.Retrieve({day, buy});
         const size_t after = heapInUse();
-        const size_t values = valueBytes(fresh.rows());
-        const double total = double(after - before) / double(n);
-        const double beyond = (double(after - before) - double(values)) / double(n);
-        std::printf("%-34s %10.1f B/row  (values %.1f B/row, total %.1f B/row)  goal <= 200 %s\n",
-                    "memory beyond the values", beyond, double(values) / double(n), total,
-                    beyond <= 200 ? "ok" : "MISSED");
+        const double perRow = double(after - before) / double(n);
+        std::printf("%-34s %10.1f B/row  (%.0f MB for %ld rows)  goal <= 150 %s\n",
+                    "memory of the rows, all told", perRow, double(after - before) / 1e6, n,
+                    perRow <= 150 ? "ok" : "MISSED");
     }
     {
         QElapsedTimer sums;
@@ -198,8 +236,8 @@ int main(int argc, char **argv)
         [&] {
             count = oneDay.Retrieve({day, buy});
         });
-    const double shellDay = shell(file, daySql, runs);
-    line("Retrieve, one day's buys", oursDay, shellDay, "sqlite3 shell", 2.0);
+    const double bareDay = bareLoop(file, daySql, runs, bareRows);
+    line("Retrieve, one day's buys", oursDay, bareDay, "bare sqlite3_step", 1.5);
     std::printf("%-34s %ld rows\n", "", count);
 
     // 10,000 new rows in one transaction
@@ -236,7 +274,7 @@ int main(int argc, char **argv)
                                               [&] { rc = inserts.Update(); }));
         t.rollback();
     }
-    line("Update, 10,000 new rows", oursInsert, plainInsert, "prepared-insert loop", 1.5);
+    line("Update, 10,000 new rows", oursInsert, plainInsert, "prepared-insert loop", 1.2);
     std::printf("%-34s Update returned %d, keys read back\n", "", rc);
 
     // the control over all rows: only the lines on screen are painted
@@ -244,12 +282,14 @@ int main(int argc, char **argv)
     dw.resize(1400, 700);
     dw.SetTransObject(&t);
     dw.SetSQLSelect(allSql);
+    const double retrieveMs = bestOf(
+        runs, [] {},
+        [&] {
+            dw.Retrieve({day, buy});
+        });
     QElapsedTimer paint;
-    paint.start();
-    dw.Retrieve({day, buy});
-    const double retrieveMs = double(paint.nsecsElapsed()) / 1e6;
     dw.show();
-    paint.restart();
+    paint.start();
     dw.grab();
     const double firstPaint = double(paint.nsecsElapsed()) / 1e6;
     paint.restart();
@@ -258,10 +298,30 @@ int main(int argc, char **argv)
         dw.grab();
     }
     const double scrolled = double(paint.nsecsElapsed()) / 1e6 / 4.0;
-    std::printf("\ncontrol over %ld rows: Retrieve %.0f ms, first paint with totals over all rows "
-                "%.0f ms, scroll and repaint %.1f ms each\n",
-                dw.RowCount(), retrieveMs, firstPaint, scrolled);
-    dw.Retrieve({day.addYears(100), buy}); // let the million rows go
+    std::printf("\ncontrol over %ld rows: Retrieve %.0f ms, first paint %.0f ms (goal <= 50 %s), "
+                "scroll and repaint %.1f ms a step (goal < 16 %s)\n",
+                dw.RowCount(), retrieveMs, firstPaint, firstPaint <= 50 ? "ok" : "MISSED", scrolled,
+                scrolled < 16 ? "ok" : "MISSED");
+    dw.Retrieve({day.addYears(100), buy});
+
+    // the look-up history list as the main window shows it at start
+    if (!fillHistory(t, history)) {
+        std::fprintf(stderr, "filling the history failed\n");
+        return 1;
+    }
+    rt::DataWindow list(dw_stockrecord());
+    list.resize(300, 400);
+    list.SetTransObject(&t);
+    list.show();
+    long listed = 0;
+    const double listMs = bestOf(
+        runs, [] {},
+        [&] {
+            listed = list.Retrieve();
+            list.grab();
+        });
+    std::printf("history list of %ld rows: Retrieve and paint %.1f ms (goal < 100 %s)\n", listed,
+                listMs, listMs < 100 ? "ok" : "MISSED");
 
     bench::benchTradeQuery(t, file, u"600123"_s, runs);
     return 0;

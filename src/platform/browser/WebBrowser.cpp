@@ -4,8 +4,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QOpenGLWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -20,6 +23,63 @@ namespace rt {
 WebBrowser::WebBrowser(QWidget *parent)
     : QWidget(parent)
 {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The page view draws into a texture. A window learns that it holds such a
+    // child when the child is made; learning it after it is on screen would make
+    // it recreate its native window (and lose its activation). This hidden stand-in
+    // tells it from the start.
+    // Platforms without OpenGL (offscreen) draw the view without one.
+    static const bool drawsWithOpenGL =
+        !QStringList{u"offscreen"_s, u"minimal"_s}.contains(QGuiApplication::platformName());
+    if (drawsWithOpenGL) {
+        m_textureStandIn = new QOpenGLWidget(this);
+        m_textureStandIn->hide();
+    }
+}
+
+WebBrowser::~WebBrowser()
+{
+    // the page must go before its profile
+    delete m_view;
+}
+
+QWebEngineView *WebBrowser::view() const
+{
+    if (!m_view)
+        const_cast<WebBrowser *>(this)->createView();
+    return m_view;
+}
+
+void WebBrowser::queueView()
+{
+    if (m_view || m_viewQueued)
+        return;
+    m_viewQueued = true;
+    if (m_paintWatch)
+        m_paintWatch->removeEventFilter(this);
+    QTimer::singleShot(0, this, [this] {
+        if (!m_view)
+            createView();
+    });
+}
+
+bool WebBrowser::event(QEvent *event)
+{
+    // the window is on screen first; the engine starts in the next round of events.
+    // The control may lie outside a small screen and never paint itself, so the
+    // first paint of its window counts as well.
+    if (event->type() == QEvent::Paint) {
+        queueView();
+    } else if (event->type() == QEvent::Show && !m_view && !m_viewQueued && !m_paintWatch) {
+        m_paintWatch = window();
+        m_paintWatch->installEventFilter(this);
+    }
+    return QWidget::event(event);
+}
+
+void WebBrowser::createView()
+{
     // a profile without a storage name is off the record: cache and cookies stay in memory
     m_profile = new QWebEngineProfile(this);
     m_view = new QWebEngineView(this);
@@ -29,38 +89,55 @@ WebBrowser::WebBrowser(QWidget *parent)
     m_view->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, &WebBrowser::showContextMenu);
+    layout()->addWidget(m_view);
+    delete m_textureStandIn;
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
+    // focus and Tab reach the view where they reached the control
+    const bool hadFocus = hasFocus();
     setFocusProxy(m_view);
+    setTabOrder(this, m_view);
+    if (hadFocus)
+        m_view->setFocus();
 
     // the view hands its keyboard focus to a render widget that it creates, and
     // replaces, on its own; the view is watched so the current one is always found
     m_view->installEventFilter(this);
     watchFocusProxy();
-}
+    if (isVisible())
+        m_view->show();
 
-WebBrowser::~WebBrowser()
-{
-    // the page must go before its profile
-    delete m_view;
+    const QList<Pending> pending = std::exchange(m_pending, {});
+    for (const Pending &p : pending) {
+        if (p.isPageText)
+            m_view->setHtml(p.text, p.base);
+        else
+            Navigate(p.text);
+    }
 }
 
 void WebBrowser::Navigate(const QString &address)
 {
+    if (!m_view) {
+        m_pending.append({false, address, {}});
+        return;
+    }
     m_view->load(QUrl::fromUserInput(address));
 }
 
 void WebBrowser::LoadPageText(const QString &pageText)
 {
-    m_view->setHtml(pageText, QUrl::fromLocalFile(QDir::currentPath() + u'/'));
+    const QUrl base = QUrl::fromLocalFile(QDir::currentPath() + u'/');
+    if (!m_view) {
+        m_pending.append({true, pageText, base});
+        return;
+    }
+    m_view->setHtml(pageText, base);
 }
 
 QMenu *WebBrowser::createContextMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);
-    QWebEnginePage *page = m_view->page();
+    QWebEnginePage *page = view()->page();
     QAction *back = page->action(QWebEnginePage::Back);
     back->setText(u"返回"_s);
     QAction *forward = page->action(QWebEnginePage::Forward);
@@ -91,7 +168,9 @@ void WebBrowser::watchFocusProxy()
 
 bool WebBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view) {
+    if (watched == m_paintWatch && event->type() == QEvent::UpdateRequest) {
+        queueView();
+    } else if (watched == m_view) {
         watchFocusProxy();
     } else if (watched == m_keySource && event->type() == QEvent::KeyPress) {
         const auto *k = static_cast<const QKeyEvent *>(event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 class QMenu;
@@ -15,6 +16,11 @@ namespace rt {
 // so no page, cache or cookie is written to disk. Its context menu holds Back
 // and Forward; key presses on the page are reported through `key` and still
 // reach the page.
+//
+// Starting the browser engine takes longer than everything else a window does
+// when it opens, so the page view is made right after the control's first paint
+// (or when view() is first asked for); what is navigated or loaded before then
+// waits and goes to the view in order.
 class WebBrowser : public QWidget
 {
     Q_OBJECT
@@ -28,7 +34,8 @@ public:
     // the working directory.
     void LoadPageText(const QString &pageText);
 
-    QWebEngineView *view() const { return m_view; }
+    // The page view; asking for it starts the engine at once.
+    QWebEngineView *view() const;
     // The context menu as the user gets it; the caller owns it.
     QMenu *createContextMenu(QWidget *parent);
 
@@ -38,15 +45,29 @@ signals:
     void key(int keyCode, int keyFlags);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createView();
+    void queueView();
     void watchFocusProxy();
     void showContextMenu(const QPoint &pos);
 
     QWebEngineProfile *m_profile = nullptr;
     QWebEngineView *m_view = nullptr;
+    QPointer<QWidget> m_textureStandIn;
     QPointer<QWidget> m_keySource;
+    // what was asked for before the view existed: an address, or page text
+    struct Pending
+    {
+        bool isPageText = false;
+        QString text;
+        QUrl base; // page text: the working directory when it was handed over
+    };
+    QList<Pending> m_pending;
+    bool m_viewQueued = false;
+    QPointer<QWidget> m_paintWatch; // the window, until its first paint starts the engine
 };
 
 } // namespace rt

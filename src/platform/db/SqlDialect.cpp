@@ -12,6 +12,29 @@ using namespace Qt::Literals::StringLiterals;
 namespace rt {
 namespace {
 
+// "YYYY-MM-DD HH:MM:SS" written digit by digit: a save binds one per row, and
+// the general formatter asks the time zone every time.
+QString storedForm(QDate d, QTime t)
+{
+    if (d.year() < 1000 || d.year() > 9999 || !t.isValid())
+        return QDateTime(d, t).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    char16_t text[19];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char16_t(u'0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    put(5, d.month(), 2);
+    put(8, d.day(), 2);
+    put(11, t.hour(), 2);
+    put(14, t.minute(), 2);
+    put(17, t.second(), 2);
+    text[4] = text[7] = u'-';
+    text[10] = u' ';
+    text[13] = text[16] = u':';
+    return QString(reinterpret_cast<const QChar *>(text), 19);
+}
+
 class SqliteDialect : public SqlDialect
 {
 public:
@@ -25,12 +48,12 @@ public:
         case QMetaType::QDate: {
             const QDate d = value.toDate();
             return d.isNull() ? QVariant(QMetaType::fromType<QString>())
-                              : QVariant(d.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s);
+                              : QVariant(storedForm(d, QTime(0, 0)));
         }
         case QMetaType::QDateTime: {
             const QDateTime dt = value.toDateTime();
             return dt.isNull() ? QVariant(QMetaType::fromType<QString>())
-                               : QVariant(dt.toString(u"yyyy-MM-dd HH:mm:ss"_s));
+                               : QVariant(storedForm(dt.date(), dt.time()));
         }
         default:
             return value;

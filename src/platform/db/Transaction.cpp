@@ -290,6 +290,13 @@ int Transaction::rollback()
 
 QVariant Transaction::lastInsertId(QSqlQuery &insert)
 {
+    // a driver that knows the key (QSQLITE) is asked without looking the connection up
+    if (m_dialect == &SqlDialect::sqlite() && insert.driver() &&
+        insert.driver()->hasFeature(QSqlDriver::LastInsertId)) {
+        const QVariant id = insert.lastInsertId();
+        if (id.isValid())
+            return id;
+    }
     QSqlDatabase db = database();
     return m_dialect->lastInsertId(db, insert);
 }
@@ -334,6 +341,12 @@ void Transaction::setError(const QSqlError &error)
     SQLDBCode = error.nativeErrorCode().toLong();
     SQLNRows = 0;
     SQLErrText = error.text();
+}
+
+void Transaction::reportError(const QString &text, long nativeCode)
+{
+    setError(text);
+    SQLDBCode = nativeCode;
 }
 
 void Transaction::setError(const QString &text)

@@ -56,6 +56,9 @@ public:
     QVariant bindValue(const QVariant &value) const;
     QSqlDatabase database() const;
     const SqlDialect &dialect() const;
+    // For a reader that runs its statement below Qt SQL: the outcome, as exec() sets it.
+    void reportOk(long rows = 0) { setOk(rows); }
+    void reportError(const QString &text, long nativeCode);
 
     // A stored datetime, whatever form the driver gave it in.
     static QDateTime toDateTime(const QVariant &value);

@@ -3,7 +3,9 @@
 #include "platform/db/Transaction.h"
 #include "platform/grid/GridFormat.h"
 #include "platform/grid/GridRow.h"
+#include "platform/grid/RowLoader.h"
 #include "platform/grid/SqlSelect.h"
+#include "platform/grid/SqliteReader.h"
 #include "platform/grid/UpdateWriter.h"
 
 #include <QSqlError>
@@ -139,8 +141,21 @@ long DataStore::Retrieve(const QVariantList &arguments)
         values << bound.value();
     }
 
+    const long n =
+        SqliteReader::canRead(*m_trans)
+            ? SqliteReader::read(*m_trans, select.positional(), values, m_def, m_rows, m_error)
+            : readByQuery(select.positional(), values);
+    if (n < 0)
+        return -1;
+    applySort();
+    m_current = m_rows.rowCount() > 0 ? 1 : 0;
+    return RowCount();
+}
+
+long DataStore::readByQuery(const QString &sql, const QVariantList &values)
+{
     QSqlQuery q;
-    if (!m_trans->prepare(q, select.positional(), values) || !m_trans->exec(q)) {
+    if (!m_trans->prepare(q, sql, values) || !m_trans->exec(q)) {
         m_error = m_trans->SQLErrText;
         return -1;
     }
@@ -158,18 +173,17 @@ long DataStore::Retrieve(const QVariantList &arguments)
         }
         from[size_t(c)] = i;
     }
+    RowBuffer::Loader load(m_rows);
     while (q.next()) {
-        QVariant *row = m_rows.appendStored();
+        load.beginRow();
         for (int c = 0; c < n; ++c)
-            row[c] = q.value(from[size_t(c)]);
+            load.setValue(c, q.value(from[size_t(c)]));
     }
     if (q.lastError().isValid()) {
         m_error = q.lastError().text();
-        m_rows.clear();
+        load.discard();
         return -1;
     }
-    applySort();
-    m_current = m_rows.rowCount() > 0 ? 1 : 0;
     return RowCount();
 }
 

@@ -86,6 +86,8 @@ public:
     static std::optional<QVariant> normalise(const QVariant &value, ColumnType type);
 
 private:
+    // Retrieve through Qt SQL (ODBC): the row count or -1.
+    long readByQuery(const QString &sql, const QVariantList &values);
     bool validRow(long row) const { return row >= 1 && row <= RowCount(); }
     // A column or computed column by name; computed ones come back as -2 - index.
     int resolve(QStringView name) const;

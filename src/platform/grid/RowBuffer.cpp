@@ -1,7 +1,10 @@
 #include "platform/grid/RowBuffer.h"
 
-namespace rt {
+#include <QDateTime>
 
+#include <cstring>
+
+namespace rt {
 RowBuffer::RowBuffer(int columnCount)
     : m_columns(columnCount)
 {
@@ -11,21 +14,124 @@ RowBuffer::RowBuffer(int columnCount)
 
 RowBuffer::~RowBuffer() = default;
 
-std::unique_ptr<QVariant[]> RowBuffer::emptyValues() const
+quint32 RowBuffer::newSlot()
 {
-    return std::make_unique<QVariant[]>(size_t(m_columns));
+    if ((m_slots >> kChunkBits) >= m_chunks.size()) {
+        // payloads and kinds of a chunk in one zeroed block: every cell starts Invalid
+        const size_t cells = size_t(kChunkRows) * size_t(m_columns);
+        m_chunks.push_back(std::make_unique<std::byte[]>(cells * (sizeof(quint64) + sizeof(Kind))));
+    }
+    return m_slots++;
+}
+
+QVariant RowBuffer::cellValue(quint32 slot, int column) const
+{
+    const quint64 bits = payloads(slot)[column];
+    switch (kinds(slot)[column]) {
+    case Kind::Invalid:
+        break;
+    case Kind::Null:
+        return QVariant(QMetaType(int(bits)));
+    case Kind::Int64:
+        return QVariant(qlonglong(bits));
+    case Kind::Int32:
+        return QVariant(int(qint32(quint32(bits))));
+    case Kind::Double: {
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        return QVariant(d);
+    }
+    case Kind::Text:
+        return QVariant(m_texts[size_t(bits)]);
+    case Kind::Date:
+        return QVariant(QDate::fromJulianDay(qint64(bits)));
+    case Kind::Other:
+        return m_others[size_t(bits)];
+    }
+    return {};
+}
+
+quint32 RowBuffer::addText(const QString &text)
+{
+    m_texts.push_back(text);
+    return quint32(m_texts.size() - 1);
+}
+
+void RowBuffer::store(quint32 slot, int column, const QVariant &value)
+{
+    quint64 &bits = payloads(slot)[column];
+    Kind &kind = kinds(slot)[column];
+    if (!value.isValid()) {
+        kind = Kind::Invalid;
+        bits = 0;
+        return;
+    }
+    if (value.isNull()) {
+        kind = Kind::Null;
+        bits = quint32(value.typeId());
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        kind = Kind::Int64;
+        bits = quint64(value.toLongLong());
+        return;
+    case QMetaType::Int:
+        kind = Kind::Int32;
+        bits = quint32(value.toInt());
+        return;
+    case QMetaType::Double: {
+        const double d = value.toDouble();
+        kind = Kind::Double;
+        std::memcpy(&bits, &d, sizeof d);
+        return;
+    }
+    case QMetaType::QString:
+        kind = Kind::Text;
+        bits = addText(value.toString());
+        return;
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        if (!d.isValid())
+            break;
+        kind = Kind::Date;
+        bits = quint64(d.toJulianDay());
+        return;
+    }
+    default:
+        break;
+    }
+    kind = Kind::Other;
+    m_others.push_back(value);
+    bits = m_others.size() - 1;
+}
+
+bool RowBuffer::isEmpty(qsizetype row, int column) const
+{
+    const quint32 slot = m_rows[size_t(row)].slot;
+    const quint64 bits = payloads(slot)[column];
+    switch (kinds(slot)[column]) {
+    case Kind::Invalid:
+    case Kind::Null:
+        return true;
+    case Kind::Text:
+        return m_texts[size_t(bits)].isEmpty();
+    case Kind::Other:
+        return m_others[size_t(bits)].isNull();
+    default:
+        return false;
+    }
 }
 
 bool RowBuffer::isChanged(qsizetype row, int column) const
 {
-    const Row &r = m_rows[row];
-    return r.change && (r.change->columns >> column & 1U);
+    const Row &r = m_rows[size_t(row)];
+    return r.change && (m_changes[r.change - 1].columns >> column & 1U);
 }
 
-const QVariant &RowBuffer::original(qsizetype row, int column) const
+QVariant RowBuffer::original(qsizetype row, int column) const
 {
-    const Row &r = m_rows[row];
-    return r.change ? r.change->values[column] : r.values[column];
+    return cellValue(originalSlot(m_rows[size_t(row)]), column);
 }
 
 void RowBuffer::clear()
@@ -33,27 +139,30 @@ void RowBuffer::clear()
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_deleted.clear();
+    m_changes.clear();
+    m_chunks.clear();
+    m_slots = 0;
+    m_texts.clear();
+    m_texts.shrink_to_fit();
+    m_others.clear();
 }
 
-QVariant *RowBuffer::appendStored()
+qsizetype RowBuffer::appendStored()
 {
-    Row &r = m_rows.emplace_back();
-    r.values = emptyValues();
-    return r.values.get();
+    m_rows.push_back({.slot = newSlot()});
+    return rowCount() - 1;
 }
 
 qsizetype RowBuffer::insertNew(qsizetype row)
 {
-    Row r;
-    r.values = emptyValues();
-    r.status = RowStatus::New;
-    const auto at = m_rows.insert(m_rows.begin() + row, std::move(r));
+    const Row r{.slot = newSlot(), .status = RowStatus::New};
+    const auto at = m_rows.insert(m_rows.begin() + row, r);
     return at - m_rows.begin();
 }
 
 void RowBuffer::set(qsizetype row, int column, const QVariant &value)
 {
-    Row &r = m_rows[row];
+    Row &r = m_rows[size_t(row)];
     switch (r.status) {
     case RowStatus::New:
         r.status = RowStatus::NewModified;
@@ -63,28 +172,31 @@ void RowBuffer::set(qsizetype row, int column, const QVariant &value)
     case RowStatus::NotModified:
     case RowStatus::DataModified:
         if (!r.change) {
-            r.change = std::make_unique<Change>();
-            r.change->values = emptyValues();
-            for (int c = 0; c < m_columns; ++c)
-                r.change->values[c] = r.values[c];
+            const quint32 original = newSlot();
+            const size_t n = size_t(m_columns);
+            std::memcpy(payloads(original), payloads(r.slot), n * sizeof(quint64));
+            // texts and values aside are never changed in place, so both copies may share them
+            std::memcpy(kinds(original), kinds(r.slot), n * sizeof(Kind));
+            m_changes.push_back({.original = original});
+            r.change = quint32(m_changes.size());
         }
-        r.change->columns |= quint64(1) << column;
+        m_changes[r.change - 1].columns |= quint64(1) << column;
         r.status = RowStatus::DataModified;
         break;
     }
-    r.values[column] = value;
+    store(r.slot, column, value);
 }
 
 void RowBuffer::setUnmarked(qsizetype row, int column, const QVariant &value)
 {
-    m_rows[row].values[column] = value;
+    store(m_rows[size_t(row)].slot, column, value);
 }
 
 void RowBuffer::remove(qsizetype row)
 {
     const auto it = m_rows.begin() + row;
     if (it->status == RowStatus::NotModified || it->status == RowStatus::DataModified)
-        m_deleted.push_back(std::move(*it));
+        m_deleted.push_back(*it);
     m_rows.erase(it);
 }
 
@@ -98,21 +210,21 @@ void RowBuffer::reorder(const std::vector<qsizetype> &order)
     m_rows = std::move(sorted);
 }
 
-const QVariant &RowBuffer::deletedOriginal(qsizetype index, int column) const
+QVariant RowBuffer::deletedOriginal(qsizetype index, int column) const
 {
-    const Row &r = m_deleted[size_t(index)];
-    return r.change ? r.change->values[column] : r.values[column];
+    return cellValue(originalSlot(m_deleted[size_t(index)]), column);
 }
 
 void RowBuffer::markSaved(const std::vector<qsizetype> &stillNew)
 {
     for (Row &r : m_rows) {
-        r.change.reset();
+        r.change = 0;
         r.status = RowStatus::NotModified;
     }
     for (qsizetype row : stillNew)
         m_rows[size_t(row)].status = RowStatus::New;
     m_deleted.clear();
+    m_changes.clear();
 }
 
 } // namespace rt

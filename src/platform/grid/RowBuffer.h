@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QVariant>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -10,9 +12,14 @@ namespace rt {
 enum class RowStatus : quint8 { NotModified, DataModified, New, NewModified };
 
 // The rows of a grid with their marks, plain and without widgets. Rows are
-// counted from 0 here; the grid's operations count from 1. A stored row keeps
-// its values as read until it first changes; only then are the originals kept,
-// so an unchanged row costs its values and a few words more.
+// counted from 0 here; the grid's operations count from 1.
+//
+// Cells are kept compact, since a grid may hold a million rows: eight bytes and
+// a kind each, texts as numbers into a pool of shared strings (codes, names and
+// directions repeat on every line), and anything else as a QVariant aside (a
+// local date and time among them: rebuilding one asks the time zone each time).
+// value() hands back exactly the QVariant that was stored. A stored row keeps
+// its values as read until it first changes; only then are the originals kept.
 class RowBuffer
 {
 public:
@@ -24,17 +31,23 @@ public:
     int columnCount() const { return m_columns; }
     qsizetype rowCount() const { return qsizetype(m_rows.size()); }
 
-    const QVariant &value(qsizetype row, int column) const { return m_rows[row].values[column]; }
-    RowStatus status(qsizetype row) const { return m_rows[row].status; }
+    QVariant value(qsizetype row, int column) const
+    {
+        return cellValue(m_rows[size_t(row)].slot, column);
+    }
+    // No value, a null or an empty text: what a save leaves out of an insert.
+    bool isEmpty(qsizetype row, int column) const;
+    RowStatus status(qsizetype row) const { return m_rows[size_t(row)].status; }
     bool isChanged(qsizetype row, int column) const;
     // The value as read from the database, whatever has been set since.
-    const QVariant &original(qsizetype row, int column) const;
+    QVariant original(qsizetype row, int column) const;
 
     // Drops every row and the deleted list.
     void clear();
     void reserve(qsizetype rows) { m_rows.reserve(size_t(rows)); }
-    // A row as read from the database: fill the returned values.
-    QVariant *appendStored();
+    // A row as read from the database, every value empty; returns its index.
+    // Fill it with setUnmarked() or through a Loader.
+    qsizetype appendStored();
     // An empty new row before `row` (rowCount() appends); returns its index.
     qsizetype insertNew(qsizetype row);
     // Sets a value and marks it changed.
@@ -48,34 +61,63 @@ public:
     void reorder(const std::vector<qsizetype> &order);
 
     qsizetype deletedCount() const { return qsizetype(m_deleted.size()); }
-    const QVariant &deletedOriginal(qsizetype index, int column) const;
+    QVariant deletedOriginal(qsizetype index, int column) const;
 
     // After a successful save: every mark cleared, the deleted list emptied; the
     // rows in `stillNew` were not inserted and stay new.
     void markSaved(const std::vector<qsizetype> &stillNew);
 
-    bool isSelected(qsizetype row) const { return m_rows[row].selected; }
-    void setSelected(qsizetype row, bool selected) { m_rows[row].selected = selected; }
+    bool isSelected(qsizetype row) const { return m_rows[size_t(row)].selected; }
+    void setSelected(qsizetype row, bool selected) { m_rows[size_t(row)].selected = selected; }
+
+    class Loader;
 
 private:
-    struct Change
-    {
-        quint64 columns = 0;                // changed columns, one bit each
-        std::unique_ptr<QVariant[]> values; // the values as read
-    };
+    enum class Kind : quint8 { Invalid, Null, Int64, Int32, Double, Text, Date, Other };
     struct Row
     {
-        std::unique_ptr<QVariant[]> values;
-        std::unique_ptr<Change> change; // stored rows that changed only
+        quint32 slot = 0;   // where the row's cells live
+        quint32 change = 0; // 1 + index into m_changes for a stored row that changed, else 0
         RowStatus status = RowStatus::NotModified;
         bool selected = false;
     };
+    struct Change
+    {
+        quint64 columns = 0;  // changed columns, one bit each
+        quint32 original = 0; // slot of the values as read
+    };
+    // Cells of kChunkRows slots: the payloads, then one kind byte per cell.
+    static constexpr quint32 kChunkBits = 10;
+    static constexpr quint32 kChunkRows = 1U << kChunkBits;
 
-    std::unique_ptr<QVariant[]> emptyValues() const;
+    quint32 newSlot();
+    quint64 *payloads(quint32 slot) const
+    {
+        return reinterpret_cast<quint64 *>(m_chunks[slot >> kChunkBits].get()) +
+               size_t(slot & (kChunkRows - 1)) * size_t(m_columns);
+    }
+    Kind *kinds(quint32 slot) const
+    {
+        return reinterpret_cast<Kind *>(m_chunks[slot >> kChunkBits].get() +
+                                        size_t(kChunkRows) * size_t(m_columns) * sizeof(quint64)) +
+               size_t(slot & (kChunkRows - 1)) * size_t(m_columns);
+    }
+    QVariant cellValue(quint32 slot, int column) const;
+    void store(quint32 slot, int column, const QVariant &value);
+    quint32 addText(const QString &text);
+    quint32 originalSlot(const Row &r) const
+    {
+        return r.change ? m_changes[r.change - 1].original : r.slot;
+    }
 
     int m_columns;
     std::vector<Row> m_rows;
     std::vector<Row> m_deleted;
+    std::vector<Change> m_changes;
+    std::vector<std::unique_ptr<std::byte[]>> m_chunks; // raw storage: cells live in it
+    quint32 m_slots = 0;
+    std::vector<QString> m_texts;
+    std::vector<QVariant> m_others;
 };
 
 } // namespace rt

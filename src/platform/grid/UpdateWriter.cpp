@@ -175,17 +175,17 @@ int UpdateWriter::write(RowBuffer &rows, bool resetFlags)
             for (int c = 0; c < n; ++c) {
                 if (!hasColumn(m_writable, c) || (c == m_key && m_def.update.identityKey))
                     continue;
-                const QVariant &v = rows.value(r, c);
-                if (isEmptyValue(v))
+                if (rows.isEmpty(r, c))
                     continue;
                 cols |= quint64(1) << c;
-                values << v;
+                values << rows.value(r, c);
             }
             if (status == RowStatus::New || !cols) {
                 stillNew.push_back(r);
                 continue;
             }
-            QSqlQuery *q = m_inserts.contains(cols) ? &m_inserts[cols] : nullptr;
+            const auto cached = m_inserts.find(cols);
+            QSqlQuery *q = cached == m_inserts.end() ? nullptr : &cached.value();
             if (!q) {
                 QString names, marks;
                 for (int c = 0; c < n; ++c) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -160,6 +161,34 @@ private slots:
         browser.Navigate(m_server.url(u"/news?day=1"_s).toString());
         QTRY_COMPARE_WITH_TIMEOUT(browser.view()->title(), u"新闻"_s, kWait);
         QCOMPARE(m_server.received("GET", "/news?day=1").size(), 1);
+    }
+
+    void theEngineStartsAfterTheFirstPaintAndLoadsWhatWasAsked()
+    {
+        m_server.setPage("/one", "<html><head><title>one</title></head></html>");
+        m_server.setPage("/two", "<html><head><title>two</title></head></html>");
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        auto *browser = new rt::WebBrowser(&window);
+        browser->setGeometry(0, 30, 600, 400);
+        browser->Navigate(m_server.url(u"/one"_s).toString());
+        browser->Navigate(m_server.url(u"/two"_s).toString());
+        QVERIFY(!browser->findChild<QWebEngineView *>());
+        window.resize(600, 430);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        edit->setFocus();
+        const WId native = window.winId();
+
+        // both requests reach the view in order, once it is there
+        QTRY_VERIFY_WITH_TIMEOUT(browser->findChild<QWebEngineView *>(), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(browser->view()->title(), u"two"_s, kWait);
+        QCOMPARE(m_server.received("GET", "/two").size(), 1);
+        // the window on screen stays the same one, active, with its focus where it was
+        QCOMPARE(window.winId(), native);
+        QCOMPARE(QApplication::activeWindow(), &window);
+        QVERIFY(edit->hasFocus());
     }
 
     void contextMenuGoesBackAndForward()

@@ -65,6 +65,35 @@ void apply(rt::DataStore &ds, const QStringList &ops)
 
 const QStringList kThreeStocks{u"a1 A"_s, u"b2 B"_s, u"c3 C"_s};
 
+const QString kTradeColumns = u"id, stockcode, stockname, tradecount, memo, direction, tradetime, "
+                              "feerate, taxrate, tradeprice"_s;
+
+// Every column of the trade table, typed as the trade grids type them.
+const rt::GridDefinition &allTradeColumns()
+{
+    using rt::ColumnType;
+    static const rt::GridDefinition d{
+        .name = u"dw_test_alltrade"_s,
+        .select = u"SELECT "_s + kTradeColumns + u" FROM RURezadTrade ORDER BY id"_s,
+        .columns = {{u"id"_s, ColumnType::Long},
+                    {u"stockcode"_s, ColumnType::Char, 10},
+                    {u"stockname"_s, ColumnType::Char, 50},
+                    {u"tradecount"_s, ColumnType::Long},
+                    {u"memo"_s, ColumnType::Char, 255},
+                    {u"direction"_s, ColumnType::Char, 10},
+                    {u"tradetime"_s, ColumnType::DateTime},
+                    {u"feerate"_s, ColumnType::Real},
+                    {u"taxrate"_s, ColumnType::Real},
+                    {u"tradeprice"_s, ColumnType::Real}},
+        .update = {.table = u"RURezadTrade"_s,
+                   .key = u"id"_s,
+                   .writable = kTradeColumns.split(u", "_s).mid(1),
+                   .identityKey = true,
+                   .readBackKey = true},
+    };
+    return d;
+}
+
 } // namespace
 
 class TestDataStore : public QObject
@@ -402,6 +431,88 @@ private slots:
             QStringList{u"1"_s});
         QCOMPARE(ds.Retrieve({day}), 1L);
         QCOMPARE(ds.GetItemString(1, u"tradeprice"), u"12.35"_s);
+    }
+
+    void retrieveReadsExactlyWhatTheDriverReads()
+    {
+        const QString longText = QString(u"长文本 long text "_s).repeated(300);
+        const QDateTime morning(QDate(2024, 3, 5), QTime(10, 30, 15));
+        const QList<QVariantList> rows{
+            // empty texts and nulls side by side, a long text, awkward reals
+            {u""_s, QVariant(), qlonglong(1) << 53 | 1, longText, u"买进"_s, QDate(2024, 3, 5),
+             1e-300, -0.0, 0.1 + 0.2},
+            {QVariant(), u""_s, QVariant(), longText, u"买进"_s, morning, QVariant(), 0.001, 12.35},
+            // a text where a number belongs, a whole number where a real does
+            {u"600000"_s, u"浦发银行"_s, u"abc"_s, u"x"_s, u"卖出"_s, QVariant(), 0.003, 7, 3}};
+        for (const QVariantList &row : rows)
+            QCOMPARE(m_t->execute(u"INSERT INTO RURezadTrade (stockcode, stockname, tradecount, "
+                                  "memo, direction, tradetime, feerate, taxrate, tradeprice) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                                  row),
+                     0);
+
+        rt::DataStore ds(allTradeColumns());
+        ds.SetTransObject(m_t.get());
+        QCOMPARE(ds.Retrieve(), 3L);
+        QCOMPARE(m_t->SQLCode, 0L);
+        QSqlQuery q;
+        QVERIFY(m_t->prepare(q, allTradeColumns().select, {}) && m_t->exec(q));
+        for (long r = 1; q.next(); ++r) {
+            for (int c = 0; c < q.record().count(); ++c) {
+                const QString where = u"row %1 column %2"_s.arg(r).arg(c);
+                const QVariant want = q.value(c);
+                const QVariant got = ds.GetItemValue(r, allTradeColumns().columns.at(c).name);
+                QVERIFY2(got.typeId() == want.typeId(), qPrintable(where));
+                QVERIFY2(got.isNull() == want.isNull(), qPrintable(where));
+                QVERIFY2(got.toString().isNull() == want.toString().isNull(), qPrintable(where));
+                QVERIFY2(got == want, qPrintable(where));
+            }
+        }
+        QCOMPARE(ds.GetItemString(1, u"memo"), longText);
+        QCOMPARE(ds.GetItemNumber(1, u"tradeprice"), 0.1 + 0.2);
+        QCOMPARE(ds.GetItemDateTime(2, u"tradetime"), morning);
+        QVERIFY(ds.GetItemValue(1, u"stockname").isNull());
+        QVERIFY(!ds.GetItemValue(2, u"stockname").toString().isNull());
+    }
+
+    void aSharedTextChangesInOneRowOnly()
+    {
+        for (const char *code : {"a1", "a2", "a3"})
+            QCOMPARE(m_t->execute(u"INSERT INTO RURezad (stockcode, stockname) VALUES (?, ?)"_s,
+                                  {QString::fromLatin1(code), u"平安银行"_s}),
+                     0);
+        const auto def = fixtures::stocks(true);
+        rt::DataStore ds(def);
+        ds.SetTransObject(m_t.get());
+        QCOMPARE(ds.Retrieve(), 3L);
+        QCOMPARE(ds.SetItem(2, u"stockname", u"招商银行"_s), 1);
+        QCOMPARE(ds.GetItemString(1, u"stockname"), u"平安银行"_s);
+        QCOMPARE(ds.GetItemString(3, u"stockname"), u"平安银行"_s);
+        QCOMPARE(ds.rows().original(1, def.columnIndex(u"stockname")).toString(), u"平安银行"_s);
+        QCOMPARE(ds.GetItemStatus(1), RowStatus::NotModified);
+        QCOMPARE(ds.Update(), 1);
+        QCOMPARE(m_t->commit(), 0);
+        QCOMPARE(stockRows(*m_t),
+                 (QStringList{u"a1 平安银行"_s, u"a2 招商银行"_s, u"a3 平安银行"_s}));
+    }
+
+    void savedRealsAndDatesReadBackUnchanged()
+    {
+        rt::DataStore ds(allTradeColumns());
+        ds.SetTransObject(m_t.get());
+        QCOMPARE(ds.Retrieve(), 0L);
+        const QDateTime when(QDate(2024, 3, 5), QTime(14, 59, 58));
+        const long r = ds.InsertRow(0);
+        QCOMPARE(ds.SetItem(r, u"tradeprice", 0.1 + 0.2), 1);
+        QCOMPARE(ds.SetItem(r, u"feerate", 1.0 / 3.0), 1);
+        QCOMPARE(ds.SetItem(r, u"tradetime", when), 1);
+        QCOMPARE(ds.SetItem(r, u"memo", u""_s), 1); // an empty text is left out: null
+        QCOMPARE(ds.Update(), 1);
+        QCOMPARE(ds.Retrieve(), 1L);
+        QCOMPARE(ds.GetItemNumber(1, u"tradeprice"), 0.1 + 0.2);
+        QCOMPARE(ds.GetItemNumber(1, u"feerate"), 1.0 / 3.0);
+        QCOMPARE(ds.GetItemDateTime(1, u"tradetime"), when);
+        QVERIFY(ds.GetItemValue(1, u"memo").isNull());
     }
 
     void sumsFollowTheRowsShown()

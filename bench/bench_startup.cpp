@@ -1,0 +1,156 @@
+// Times the start-up, from starting the process to the first paint of the main
+// window with the day loaded, against a bare Qt window that opens the same
+// SQLite file, each in fresh processes, best of several runs.
+//   dz_bench_startup [--runs N] [--rows N] [--dir DIR]
+// Run it where the assistant runs: under a display (xvfb-run -a) or with
+// QT_QPA_PLATFORM=offscreen.
+#include "TradeData.h"
+#include "app/dizuvuriroz.h"
+#include "platform/browser/WebEngineSetup.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Globals.h"
+#include "shell/w_rurezad_main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Reports once the window's first paint has been done, then ends the process
+// without tearing anything down (what follows the paint is not measured).
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(QWidget *window) { window->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QTimer::singleShot(0, [] {
+                std::printf("painted\n");
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    bool m_seen = false;
+};
+
+int bareWindow(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s);
+    db.setDatabaseName(u"DIZuvurIrozDB.mdb"_s);
+    QSqlQuery q(db);
+    if (!db.open() || !q.exec(u"SELECT count(*) FROM sqlite_master"_s))
+        return 1;
+    QMainWindow w;
+    w.setWindowTitle(u"bare"_s);
+    FirstPaint watch(&w);
+    w.showMaximized();
+    return app.exec();
+}
+
+int assistant(int argc, char **argv)
+{
+    rt::prepareWebEngine();
+    QApplication app(argc, argv);
+    rt::installFontSubstitutes();
+    dizuvuriroz application;
+    application.create();
+    // the window is shown inside open(): watch every top-level widget from the start
+    struct Watch : QObject
+    {
+        std::unique_ptr<FirstPaint> paint;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (auto *w = qobject_cast<w_rurezad_main *>(o);
+                w && e->type() == QEvent::Show && !paint)
+                paint = std::make_unique<FirstPaint>(w);
+            return false;
+        }
+    } watch;
+    app.installEventFilter(&watch);
+    if (!application.open())
+        return 1;
+    return app.exec();
+}
+
+double timeChild(const QString &program, const QString &mode, const QString &dir)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, {u"--child"_s, mode});
+    while ((p.state() != QProcess::NotRunning || p.bytesAvailable()) && t.elapsed() < 60000) {
+        if (p.canReadLine() && p.readLine().startsWith("painted")) {
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            p.waitForFinished(5000);
+            return ms;
+        }
+        p.waitForReadyRead(50);
+    }
+    p.kill();
+    p.waitForFinished(5000);
+    std::fprintf(stderr, "%s start-up did not paint (exit %d)\n", qPrintable(mode), p.exitCode());
+    return 1e300;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--child") == 0)
+        return qstrcmp(argv[2], "bare") == 0 ? bareWindow(argc, argv) : assistant(argc, argv);
+
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int runs = 5;
+    int rows = 100000;
+    QString dir;
+    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == u"--runs"_s)
+            runs = args.at(i + 1).toInt();
+        else if (args.at(i) == u"--rows"_s)
+            rows = args.at(i + 1).toInt();
+        else if (args.at(i) == u"--dir"_s)
+            dir = args.at(i + 1);
+    }
+    QTemporaryDir temp;
+    if (dir.isEmpty())
+        dir = temp.path();
+    bench::TradeData data;
+    QString error;
+    if (!bench::generateTrades(QDir(dir).filePath(u"DIZuvurIrozDB.mdb"_s), rows, data, error)) {
+        std::fprintf(stderr, "generating failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    double bare = 1e300, ours = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        bare = std::min(bare, timeChild(app.applicationFilePath(), u"bare"_s, dir));
+        ours = std::min(ours, timeChild(app.applicationFilePath(), u"assistant"_s, dir));
+    }
+    const double ratio = ours / bare;
+    std::printf("%-34s %10.1f ms  %-20s %10.1f ms  ratio %5.2f  (goal <= 1.3) %s\n",
+                "start-up to the painted window", ours, "bare Qt window", bare, ratio,
+                ratio <= 1.3 ? "ok" : "MISSED");
+    std::printf("%-34s %d trades in the file, best of %d runs each\n", "", rows, runs);
+    return 0;
+}
