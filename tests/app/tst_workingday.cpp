@@ -322,9 +322,15 @@ private slots:
         TradePage *page = win->tabpage_2;
         if (page->dw_stocksale->RowCount() > 0)
             page->dw_stocksale->SetItem(1, u"tradecount"_s, 9999);
+        QApplication::setActiveWindow(win);
+        QVERIFY(QTest::qWaitForWindowActive(win));
         page->cb_insertbuy->click();
         page->cb_insertsale->click();
         QVERIFY(page->dw_stockbuy->store().ModifiedCount() > 0);
+        // a code still being typed into the new sell line
+        auto *cell = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(cell);
+        type(cell, u"600000"_s);
         boxes.shown.clear();
         const QString status = win->statusBar()->currentMessage();
         const long historyRows = win->dw_stockrecord->RowCount();
@@ -334,6 +340,10 @@ private slots:
         QCOMPARE(win->gb_1->title(), caption);
         QCOMPARE(editors(), journalOf(day));
         QCOMPARE(rulesText(), u"Bold rule plain"_s);
+        compareGridsWith(day);
+        // nothing typed before the click reaches the lines of the new day
+        QApplication::processEvents();
+        win->tabpage_1->mle_beforemarketplan->setFocus();
         compareGridsWith(day);
         QCOMPARE(page->dw_stockbuy->store().ModifiedCount(), 0L);
         QCOMPARE(page->dw_stocksale->store().ModifiedCount(), 0L);
@@ -419,10 +429,6 @@ private slots:
         typeAndEnter(QString()); // the name stays as filled
         typeAndEnter(u"1000"_s);
         typeAndEnter(u"10.5"_s);
-        QTest::mouseClick(page->cb_buysave, Qt::LeftButton);
-        QCOMPARE(boxes.shown.size(), 1);
-        QCOMPARE(boxes.shown[0].title, u"提示"_s);
-        QCOMPARE(boxes.shown[0].text, u"---买入记录保存成功！"_s);
 
         // 10,500 traded: commission at 0.0003, stamp tax at 0.001
         const auto charges = [&] {
@@ -432,6 +438,11 @@ private slots:
         };
         const QStringList expected{u"3.15"_s, u"10.50"_s, u"10513.65"_s,
                                    u"3.15"_s, u"10.50"_s, u"10513.65"_s};
+        QCOMPARE(charges(), expected);
+        QTest::mouseClick(page->cb_buysave, Qt::LeftButton);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].title, u"提示"_s);
+        QCOMPARE(boxes.shown[0].text, u"---买入记录保存成功！"_s);
         QCOMPARE(charges(), expected);
 
         // the quote and a history row on top of the list
