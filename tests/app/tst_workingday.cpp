@@ -444,6 +444,13 @@ private slots:
         QCOMPARE(boxes.shown[0].title, u"提示"_s);
         QCOMPARE(boxes.shown[0].text, u"---买入记录保存成功！"_s);
         QCOMPARE(charges(), expected);
+        // committed: another connection sees the row
+        QCOMPARE(
+            TestWorkDir::column(db, u"SELECT stockcode || '|' || stockname || '|' || "
+                                    u"tradecount || '|' || tradeprice || '|' || direction || "
+                                    u"'|' || tradetime || '|' || feerate || '|' || taxrate "
+                                    u"FROM RURezadTrade"_s),
+            QVariantList{u"600036|招商银行|1000|10.5|买进|2010-03-04 00:00:00|0.0003|0.001"_s});
 
         // the quote and a history row on top of the list
         const QModelIndex cell =
@@ -481,12 +488,6 @@ private slots:
         restart(QDate(2010, 3, 5));
         QCOMPARE(win->dw_stockrecord->GetItemString(1, u"stockcode"_s), u"600036"_s);
         theDayIsBack();
-        QCOMPARE(
-            TestWorkDir::column(db, u"SELECT stockcode || '|' || stockname || '|' || "
-                                    u"tradecount || '|' || tradeprice || '|' || direction || "
-                                    u"'|' || tradetime || '|' || feerate || '|' || taxrate "
-                                    u"FROM RURezadTrade"_s),
-            QVariantList{u"600036|招商银行|1000|10.5|买进|2010-03-04 00:00:00|0.0003|0.001"_s});
         QCOMPARE(
             TestWorkDir::column(db, u"SELECT stockcode || '|' || stockname FROM RURezadRecord"_s),
             QVariantList{u"600036|招商银行"_s});
