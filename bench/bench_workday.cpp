@@ -4,7 +4,9 @@
 // Generates DIR/DIZuvurIrozDB.mdb with N trades (default 1,000,000) and M look-up
 // history rows (default 100,000). The start is timed to the first paint of the
 // main window, beside a bare Qt window that opens the same file; a working-day
-// change is a click on a day of the calendar, beside the bare reads of that day.
+// change is a click on a day of the calendar, beside the bare reads of that day;
+// then, with the trade page in front, until the refilled grids are drawn, beside a
+// bare window painting again.
 // --shot saves a picture of the main window at the end.
 #include "CalendarPoints.h"
 #include "TradeData.h"
@@ -25,6 +27,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -204,34 +207,59 @@ int main(int argc, char **argv)
             if (n && (*n == today.day() || *n == today.addDays(-1).day()))
                 cells << calendar::cell(row, col);
         }
-    QList<double> changes;
-    for (int i = 0; i < 20 && cells.size() == 2; ++i) {
-        QElapsedTimer t;
-        t.start();
-        calendar::click(calendar, cells.at(i % 2));
-        changes << double(t.nsecsElapsed()) / 1e6;
-        if (dz::daworkdateglobal != (i % 2 ? today : today.addDays(-1)))
-            std::fprintf(stderr, "the click did not change the day\n");
-    }
+    // with `painted`, each click is timed until what it changed has been drawn
+    const auto clickDays = [&](bool painted) {
+        QList<double> ms;
+        for (int i = 0; i < 20 && cells.size() == 2; ++i) {
+            const auto click = [&] { calendar::click(calendar, cells.at(i % 2)); };
+            if (painted) {
+                ms << toFirstPaint(paint, click);
+            } else {
+                QElapsedTimer t;
+                t.start();
+                click();
+                ms << double(t.nsecsElapsed()) / 1e6;
+            }
+            if (dz::daworkdateglobal != (i % 2 ? today : today.addDays(-1)))
+                std::fprintf(stderr, "the click did not change the day\n");
+        }
+        std::sort(ms.begin(), ms.end());
+        return ms;
+    };
     if (cells.size() != 2)
         std::fprintf(stderr, "the calendar does not show both days\n");
-    std::sort(changes.begin(), changes.end());
-    double bareReads = 1e300;
+    const auto report = [](const char *what, const QList<double> &ms, const char *against,
+                           const QList<double> &limit) {
+        if (ms.isEmpty())
+            return;
+        line(QByteArray(what + QByteArray(", best")).constData(), ms.first(), against,
+             limit.first());
+        line(QByteArray(what + QByteArray(", median")).constData(), ms.at(ms.size() / 2), against,
+             limit.at(limit.size() / 2));
+        std::printf("%-30s goal < 50 ms: %s\n", "", ms.at(ms.size() / 2) < 50 ? "ok" : "MISSED");
+    };
+    QList<double> bareReads;
     for (int i = 0; i < 5; ++i)
-        bareReads = std::min(bareReads, bareDayReads(file, today));
-    if (!changes.isEmpty()) {
-        line("working-day change, best", changes.first(), "bare reads of the day", bareReads);
-        line("working-day change, median", changes.at(changes.size() / 2), "bare reads of the day",
-             bareReads);
-        std::printf("%-30s goal < 50 ms: %s\n", "",
-                    changes.at(changes.size() / 2) < 50 ? "ok" : "MISSED");
-    }
+        bareReads << bareDayReads(file, today);
+    std::sort(bareReads.begin(), bareReads.end());
+    report("working-day change", clickDays(false), "bare reads of the day", bareReads);
+
+    // with the trade page in front, until the refilled grids are drawn, beside a
+    // bare window asked to paint again
+    win->tab_1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    const QList<double> painted = clickDays(true);
+    QMainWindow *still = bareWindow();
+    QList<double> repaints;
+    for (int i = 0; i < 20; ++i)
+        repaints << toFirstPaint(paint, [&] { still->centralWidget()->update(); });
+    std::sort(repaints.begin(), repaints.end());
+    still->close();
+    report("change on page 2, drawn", painted, "bare window repainted", repaints);
     // a look at the window after the clicks, for the eye
     const QString shot = bench::option(args, u"--shot"_s, QString());
     if (!shot.isEmpty())
         win->grab().save(shot);
-    const bool grids = win->findChild<QWidget *>(u"dw_stockbuy"_s) != nullptr;
-    std::printf("\nthe trade grids %s part of the change\n", grids ? "are" : "are not yet");
     delete win;
     application.destroy();
     rt::Clock::install(nullptr);
