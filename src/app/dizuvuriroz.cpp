@@ -9,6 +9,8 @@
 #include "platform/ui/Window.h"
 #include "shell/w_rurezad_main.h"
 
+#include <QApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 dizuvuriroz::dizuvuriroz() = default;
@@ -48,7 +50,12 @@ bool dizuvuriroz::open(const QString &commandline)
     }
     // the window variable is set before the window's open handler runs
     rt::Open<w_rurezad_main>(nullptr, &dz::w_rurezad_main);
-    return !dz::w_rurezad_main.isNull();
+    if (dz::w_rurezad_main.isNull())
+        return false;
+    // closing the main window ends the run, also while windows opened without a
+    // parent (the analysis-service windows) are still open
+    QObject::connect(dz::w_rurezad_main.data(), &QObject::destroyed, qApp, &QCoreApplication::quit);
+    return true;
 }
 
 void dizuvuriroz::destroy()

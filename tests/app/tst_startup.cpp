@@ -71,6 +71,25 @@ private slots:
         QVERIFY(!dz::sqlca && !dz::message);
     }
 
+    // a window opened without a parent stays open, yet closing the main window ends the run
+    void closingTheMainWindowEndsTheRun()
+    {
+        TestWorkDir wd;
+        useTestDatabase();
+        rt::MessageRecorder boxes;
+        dizuvuriroz app;
+        app.create();
+        QVERIFY(app.open());
+        QWidget withoutParent;
+        withoutParent.show();
+        QVERIFY(withoutParent.isVisible());
+        QTimer::singleShot(0, dz::w_rurezad_main.data(), [] { dz::w_rurezad_main->close(); });
+        // a run that did not end would hang here until the test's time-out
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(dz::w_rurezad_main.isNull());
+        app.destroy();
+    }
+
     void reportsAFailedConnectionAndOpensNoWindow_data()
     {
         QTest::addColumn<QByteArray>("content");
