@@ -109,6 +109,23 @@ private slots:
             << QByteArray(
                    R"({\rtf1{\fonttbl\f0\fswiss Arial;\f1\froman Times;}{\fonttbl{\f2 Last}}\f1 x\f2 y})")
             << u"xy"_s << QStringList{u"x|family|Times"_s, u"y|family|Last"_s};
+        QTest::newRow("each text class keeps its own font, size, bold and italic")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 SimSun;}}\f0\fs20 )"
+                          R"(\dbch\af1\ab\afs32 a{\loch b}{\hich\i c}\dbch\ai0 d\plain\dbch e})")
+            << u"abcde"_s << QStringList{u"a|family|SimSun"_s, u"a|bold|1"_s,       u"a|pt|16"_s,
+                                         u"b|family|Arial"_s,  u"b|bold|0"_s,       u"b|pt|10"_s,
+                                         u"c|italic|1"_s,      u"c|family|Arial"_s, u"d|italic|0"_s,
+                                         u"d|bold|1"_s,        u"e|bold|0"_s,       u"e|family|"_s};
+        QTest::newRow("unset class properties come from the Western text's")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 SimSun;}})"
+                          R"(\b\fs32\loch\af0\hich\af0\dbch\f1 x\loch y})")
+            << u"xy"_s
+            << QStringList{u"x|family|SimSun"_s, u"x|bold|1"_s, u"x|pt|16"_s, u"y|family|Arial"_s};
+        QTest::newRow("complex-script properties stay with complex-script text")
+            << QByteArray(R"({\rtf1\rtlch\ab\ai\afs40 \ltrch a\rtlch b\fcs0 c\fcs1\b0 d})")
+            << u"abcd"_s
+            << QStringList{u"a|bold|0"_s, u"a|italic|0"_s, u"b|bold|1"_s,  u"b|pt|20"_s,
+                           u"c|bold|0"_s, u"d|bold|0"_s,   u"d|italic|1"_s};
         QTest::newRow("alignment and indents")
             << QByteArray(R"({\rtf1\pard\qc c\par\pard\qr r\par)"
                           R"(\pard\qj\li720\ri360\fi-360\sb120\sa240 j\par\pard l})")
@@ -203,6 +220,22 @@ d})") << u"a\u2028b\tc{}\\\u00a0—“q”\nd"_s
                                                     u"under|underline|1"_s,
                                                     u"plain|underline|0"_s,
                                                     u"yellow|bg|#ffff00"_s};
+        // Chinese and Western text each with its own font, size, bold and italic
+        QTest::newRow("LibreOffice, per-script properties")
+            << u"libreoffice-cjk.rtf"_s
+            << u"操盘plan计划\n止损note\n仓位west正常\n全部all结束end\n粗体bold\n"_s
+            << QStringList{u"操盘|bold|1"_s,   u"操盘|pt|16"_s,  u"操盘|family|黑体"_s,
+                           u"plan|bold|0"_s,   u"plan|pt|12"_s,  u"plan|family|Liberation Serif"_s,
+                           u"计划|bold|0"_s,   u"计划|pt|12"_s,  u"计划|family|宋体"_s,
+                           u"止损|italic|1"_s, u"止损|pt|14"_s,  u"note|italic|0"_s,
+                           u"note|pt|12"_s,    u"仓位|bold|0"_s, u"仓位|italic|0"_s,
+                           u"仓位|pt|12"_s,    u"west|bold|1"_s, u"west|italic|0"_s,
+                           u"west|pt|9"_s,     u"正常|bold|0"_s, u"全部|bold|1"_s,
+                           u"全部|italic|1"_s, u"全部|pt|18"_s,  u"all|bold|1"_s,
+                           u"all|italic|1"_s,  u"all|pt|18"_s,   u"结束|bold|0"_s,
+                           u"结束|italic|0"_s, u"end|bold|0"_s,  u"粗体|bold|1"_s,
+                           u"粗体|italic|1"_s, u"粗体|pt|15"_s,  u"bold|bold|0"_s,
+                           u"bold|italic|0"_s, u"bold|pt|12"_s};
     }
     void readsWordProcessorFiles()
     {
