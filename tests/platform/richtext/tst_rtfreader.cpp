@@ -32,6 +32,18 @@ QTextDocument *read(const QByteArray &rtf, QObject *parent)
     return doc;
 }
 
+// Reads `rtf` and checks it against the current row's "text" and "probes".
+void readAndProbe(const QByteArray &rtf, QObject *parent)
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, probes);
+    QTextDocument *doc = read(rtf, parent);
+    QVERIFY(doc);
+    QCOMPARE(probe::text(doc), text);
+    const QString bad = probe::mismatch(doc, probes);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+}
+
 QByteArray fixture(const QString &name)
 {
     QFile f(TestWorkDir::sourceDir() + u"/tests/fixtures/rtf/"_s + name);
@@ -170,13 +182,7 @@ d})") << u"a\u2028b\tc{}\\\u00a0—“q”\nd"_s
     void readsTextAndFormatting()
     {
         QFETCH(QByteArray, rtf);
-        QFETCH(QString, text);
-        QFETCH(QStringList, probes);
-        QTextDocument *doc = read(rtf, this);
-        QVERIFY(doc);
-        QCOMPARE(probe::text(doc), text);
-        const QString bad = probe::mismatch(doc, probes);
-        QVERIFY2(bad.isEmpty(), qPrintable(bad));
+        readAndProbe(rtf, this);
     }
 
     void readsWordProcessorFiles_data()
@@ -240,15 +246,9 @@ d})") << u"a\u2028b\tc{}\\\u00a0—“q”\nd"_s
     void readsWordProcessorFiles()
     {
         QFETCH(QString, file);
-        QFETCH(QString, text);
-        QFETCH(QStringList, probes);
         const QByteArray data = fixture(file);
         QVERIFY(!data.isEmpty());
-        QTextDocument *doc = read(data, this);
-        QVERIFY(doc);
-        QCOMPARE(probe::text(doc), text);
-        const QString bad = probe::mismatch(doc, probes);
-        QVERIFY2(bad.isEmpty(), qPrintable(bad));
+        readAndProbe(data, this);
     }
 
     void tabStopsLineUpWhereWordProcessorsPutThem()
@@ -315,6 +315,46 @@ d})") << u"a\u2028b\tc{}\\\u00a0—“q”\nd"_s
         QCOMPARE(probe::text(doc), text);
         // a paragraph keeps at most a bounded number of stops, wherever they came from
         QVERIFY(doc->begin().blockFormat().tabPositions().size() <= 64);
+    }
+
+    // inputs built to find quadratic paths and unbounded state; each must read at once
+    void survivesHostileInput_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("probes");
+        QTest::newRow("100,000 nested groups, each setting formatting")
+            << QByteArray("{\\rtf1 " + QByteArray("{\\b\\i\\fs30\\dbch\\ab ").repeated(100000) +
+                          "x" + QByteArray(100000, '}') + "y}")
+            << u"xy"_s << QStringList{u"x|bold|1"_s, u"x|pt|15"_s, u"y|bold|0"_s};
+        QTest::newRow("\\bin2147483647 in a picture")
+            << QByteArray(R"({\rtf1 a{\pict\pngblip\bin2147483647 b}c})") << u"a"_s
+            << QStringList{};
+        QTest::newRow("escape cut off after its quote")
+            << QByteArray(R"({\rtf1 ab\')") << u"ab"_s << QStringList{};
+        QTest::newRow("\\uc fallbacks stop at a group's end or start")
+            << QByteArray(R"({\rtf1{\uc3\u20013 a}bc\uc5\u25991{x}y})") << u"中bc文xy"_s
+            << QStringList{};
+        constexpr int unicodeRun = 10 * 1024 * 1024 / 8; // 10 MB of "\u20013?"
+        QTest::newRow("10 MB of one \\u run")
+            << QByteArray("{\\rtf1\\b " + QByteArray("\\u20013?").repeated(unicodeRun) + "}")
+            << QString(unicodeRun, QChar(0x4E2D)) << QStringList{u"中|bold|1"_s};
+        QByteArray fonts = "{\\rtf1{\\fonttbl";
+        for (int i = 0; i < 100000; ++i)
+            fonts +=
+                "{\\f" + QByteArray::number(i) + "\\fcharset134 F" + QByteArray::number(i) + ";}";
+        QTest::newRow("font table of 100,000 entries")
+            << fonts + "}\\f99999 x\\f7 \\'d6\\'d0}" << u"x中"_s
+            << QStringList{u"x|family|F99999"_s, u"中|family|F7"_s};
+        QTest::newRow("font table of 10 MB of semicolons")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 A" + QByteArray(10 * 1024 * 1024, ';') +
+                          "}}\\f0 x}")
+            << u"x"_s << QStringList{u"x|family|A"_s};
+    }
+    void survivesHostileInput()
+    {
+        QFETCH(QByteArray, rtf);
+        readAndProbe(rtf, this);
     }
 
     void clampsHugeValues()
