@@ -369,7 +369,7 @@ void RtfReader::unicode(int value)
         return;
     const QChar c(static_cast<char16_t>(value < 0 ? value + 65536 : value));
     if (top().dest == Dest::Text)
-        appendText(QString(c));
+        appendText(QStringView(&c, 1));
     else if (top().dest == Dest::FontTable && m_fontIndex >= 0)
         m_font.name.append(c);
 }

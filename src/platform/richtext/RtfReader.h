@@ -106,7 +106,7 @@ private:
     void unicode(int value);
 
     void flushBytes();
-    void appendText(const QString &s);
+    void appendText(QStringView s);
     void flushRun();
     void endParagraph();
     void applyParagraph();

@@ -178,7 +178,7 @@ void RtfReader::flushBytes()
     }
 }
 
-void RtfReader::appendText(const QString &s)
+void RtfReader::appendText(QStringView s)
 {
     if (top().dest != Dest::Text)
         return;
