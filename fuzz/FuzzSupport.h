@@ -23,6 +23,11 @@ inline void startQtForFuzzing(const char *name)
 // Reads the input at the cursor; anything that starts like RTF must read.
 inline void readFuzzInput(const std::uint8_t *data, std::size_t size, QTextCursor &cursor)
 {
+    // Qt trims its font caches from timers; without an event loop they would grow
+    // with every new font name and slow each later run down
+    static unsigned runs = 0;
+    if (++runs % 256 == 0)
+        QCoreApplication::processEvents();
     const QByteArrayView input(data, static_cast<qsizetype>(size));
     if (rt::RtfReader::insert(input, cursor))
         return;

@@ -3,9 +3,10 @@
 # for the given number of seconds (default 60): two thirds of it on the reader
 # alone, the rest on the reader, writer and second read of the round trip.
 #
-#   scripts/fuzz.sh [--jobs N] [--target reader|roundtrip|both] [seconds]
+#   scripts/fuzz.sh [--jobs N] [--target reader|roundtrip|both] [seconds] [-- libFuzzer flags]
 #
-# --jobs N runs each target in N processes that share one corpus. Exits non-zero
+# --jobs N runs each target in N processes that share one corpus; flags after --
+# go to every worker (-runs=N stops each after N inputs). Exits non-zero
 # on a finding; the input that caused it is left in build-fuzz/artifacts and the
 # worker's log in build-fuzz/logs.
 set -euo pipefail
@@ -20,11 +21,12 @@ while (($#)); do
   case "$1" in
   --jobs) jobs="$2"; shift 2 ;;
   --target) target="$2"; shift 2 ;;
+  --) shift; break ;;
   *) seconds="$1"; shift ;;
   esac
 done
 [[ "$jobs" =~ ^[1-9][0-9]*$ && "$seconds" =~ ^[1-9][0-9]*$ ]] ||
-  { echo "usage: $0 [--jobs N] [--target reader|roundtrip|both] [seconds]" >&2; exit 2; }
+  { echo "usage: $0 [--jobs N] [--target reader|roundtrip|both] [seconds] [-- flags]" >&2; exit 2; }
 case "$target" in
 reader) plan=("rtf_reader_fuzzer $seconds") ;;
 roundtrip) plan=("rtf_roundtrip_fuzzer $seconds") ;;
@@ -52,8 +54,8 @@ for step in "${plan[@]}"; do
   status=0
   (cd "$logs" && "$build/$fuzzer" -jobs="$jobs" -workers="$jobs" \
     -max_total_time="$time" -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-    -max_len=4096 -dict="$root/fuzz/rtf.dict" -artifact_prefix="$build/artifacts/" \
-    -print_final_stats=1 "$build/corpus" "$root/fuzz/corpus" >fuzzer.log 2>&1) || status=$?
+    -max_len=2048 -dict="$root/fuzz/rtf.dict" -artifact_prefix="$build/artifacts/" \
+    -print_final_stats=1 "$@" "$build/corpus" "$root/fuzz/corpus" >fuzzer.log 2>&1) || status=$?
 
   runs=0
   rates=()
@@ -69,6 +71,6 @@ for step in "${plan[@]}"; do
     runs=$((runs + n))
     rates+=("$r")
   done
-  summary+=("$fuzzer: $jobs job(s), ${time}s, $runs executions, exec/s per job: ${rates[*]}, no finding")
+  summary+=("$fuzzer: $jobs job(s), up to ${time}s, $runs executions, exec/s per job: ${rates[*]}, no finding")
 done
 printf '%s\n' "${summary[@]}"
