@@ -338,18 +338,14 @@ void RtfReader::text(QByteArrayView bytes)
             m_bytes.append(b);
         }
         break;
-    case Dest::FontTable: {
-        const qsizetype semi = bytes.indexOf(';');
-        if (semi < 0) {
-            m_bytes.append(bytes);
-            break;
+    case Dest::FontTable:
+        // each ';' ends an entry; a loop, since a hostile table may hold millions of them
+        for (qsizetype semi; (semi = bytes.indexOf(';')) >= 0; bytes = bytes.sliced(semi + 1)) {
+            m_bytes.append(bytes.first(semi));
+            finishFont();
         }
-        m_bytes.append(bytes.first(semi));
-        finishFont();
-        if (semi + 1 < bytes.size())
-            text(bytes.sliced(semi + 1));
+        m_bytes.append(bytes);
         break;
-    }
     case Dest::ColorTable:
         for (char b : bytes) {
             if (b != ';')
@@ -373,7 +369,7 @@ void RtfReader::unicode(int value)
         return;
     const QChar c(static_cast<char16_t>(value < 0 ? value + 65536 : value));
     if (top().dest == Dest::Text)
-        appendText(QString(c));
+        appendText(QStringView(&c, 1));
     else if (top().dest == Dest::FontTable && m_fontIndex >= 0)
         m_font.name.append(c);
 }

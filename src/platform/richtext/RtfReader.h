@@ -34,6 +34,21 @@ public:
 private:
     enum class Dest { Text, Skip, FontTable, ColorTable, Picture };
 
+    // The text classes a run may be declared as: \loch (the default), \hich, \dbch,
+    // and complex script (\rtlch or \fcs1). Writers such as LibreOffice give each
+    // class its own font, size, bold and italic.
+    enum Script : unsigned char { Low, High, Double, Complex, ScriptCount };
+
+    // What one class other than Low sets for itself; -1 (0 for size): take Low's value.
+    struct ScriptProps
+    {
+        int font = -1;
+        int size = 0;
+        signed char bold = -1;
+        signed char italic = -1;
+        bool operator==(const ScriptProps &) const = default;
+    };
+
     struct CharProps
     {
         int font = -1; // -1: the document's default font
@@ -44,7 +59,15 @@ private:
         bool italic = false;
         bool underline = false;
         bool strike = false;
+        // the class selected by \loch/\hich/\dbch, and whether \rtlch or \fcs1 overrides it
+        Script bytes = Low;
+        bool complex = false;
+        ScriptProps other[ScriptCount]; // Low's are the fields above
         bool operator==(const CharProps &) const = default;
+
+        Script script() const { return complex ? Complex : bytes; }
+        // the properties text of the selected class is shown with
+        CharProps effective() const;
     };
     struct ParaProps
     {
@@ -76,13 +99,14 @@ private:
     void word(const RtfLexer::Token &t);
     bool destinationWord(QByteArrayView w);
     bool characterWord(QByteArrayView w, bool hasParam, int param);
+    bool scriptWord(QByteArrayView w, bool hasParam, int param);
     bool paragraphWord(QByteArrayView w, bool hasParam, int param);
     void symbol(char c);
     void text(QByteArrayView bytes);
     void unicode(int value);
 
     void flushBytes();
-    void appendText(const QString &s);
+    void appendText(QStringView s);
     void flushRun();
     void endParagraph();
     void applyParagraph();

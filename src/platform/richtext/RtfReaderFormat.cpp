@@ -25,16 +25,85 @@ int twips(bool hasParam, int param)
 }
 } // namespace
 
+RtfReader::CharProps RtfReader::CharProps::effective() const
+{
+    CharProps e = *this;
+    e.bytes = Low;
+    e.complex = false;
+    for (ScriptProps &o : e.other)
+        o = ScriptProps();
+    const Script s = script();
+    if (s == Low)
+        return e;
+    const ScriptProps &o = other[s];
+    if (o.font >= 0)
+        e.font = o.font;
+    if (o.size > 0)
+        e.size = o.size;
+    if (o.bold >= 0)
+        e.bold = o.bold;
+    if (o.italic >= 0)
+        e.italic = o.italic;
+    return e;
+}
+
+bool RtfReader::scriptWord(QByteArrayView w, bool hasParam, int param)
+{
+    CharProps &c = top().chr;
+    if (w == "loch")
+        c.bytes = Low;
+    else if (w == "hich")
+        c.bytes = High;
+    else if (w == "dbch")
+        c.bytes = Double;
+    else if (w == "ltrch")
+        c.complex = false;
+    else if (w == "rtlch")
+        c.complex = true;
+    else if (w == "fcs")
+        c.complex = hasParam && param != 0;
+    else {
+        // font, size, bold and italic, plain or associated, belong to the class selected
+        // when they are written; the associated forms differ only in name
+        if (w.size() > 1 && w.front() == 'a')
+            w = w.sliced(1);
+        const bool isFont = w == "f", isSize = w == "fs", isBold = w == "b", isItalic = w == "i";
+        if (!isFont && !isSize && !isBold && !isItalic)
+            return false;
+        const bool on = !hasParam || param != 0;
+        const int font = std::max(param, 0);
+        const int size = hasParam ? std::clamp(param, 2, 3276) : 24;
+        if (const Script s = c.script(); s != Low) {
+            ScriptProps &o = c.other[s];
+            if (isFont)
+                o.font = font;
+            else if (isSize)
+                o.size = size;
+            else if (isBold)
+                o.bold = on;
+            else
+                o.italic = on;
+        } else if (isFont) {
+            c.font = font;
+        } else if (isSize) {
+            c.size = size;
+        } else if (isBold) {
+            c.bold = on;
+        } else {
+            c.italic = on;
+        }
+    }
+    return true;
+}
+
 bool RtfReader::characterWord(QByteArrayView w, bool hasParam, int param)
 {
     CharProps &c = top().chr;
     const bool on = !hasParam || param != 0;
+    if (scriptWord(w, hasParam, param))
+        return true;
     if (w == "plain")
         c = CharProps();
-    else if (w == "b")
-        c.bold = on;
-    else if (w == "i")
-        c.italic = on;
     else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "ulth" ||
              w == "ulwave")
         c.underline = on;
@@ -42,10 +111,6 @@ bool RtfReader::characterWord(QByteArrayView w, bool hasParam, int param)
         c.underline = false;
     else if (w == "strike" || w == "striked")
         c.strike = on;
-    else if (w == "fs")
-        c.size = hasParam ? std::clamp(param, 2, 3276) : 24;
-    else if (w == "f")
-        c.font = std::max(param, 0);
     else if (w == "cf")
         c.fg = param;
     else if (w == "highlight" || w == "cb")
@@ -113,13 +178,14 @@ void RtfReader::flushBytes()
     }
 }
 
-void RtfReader::appendText(const QString &s)
+void RtfReader::appendText(QStringView s)
 {
     if (top().dest != Dest::Text)
         return;
-    if (!(top().chr == m_runProps))
+    const CharProps props = top().chr.effective();
+    if (!(props == m_runProps))
         flushRun();
-    m_runProps = top().chr;
+    m_runProps = props;
     // control characters are no text, and U+FFFC would pose as a picture
     for (QChar c : s) {
         if ((c.unicode() >= 0x20 || c == u'\t') && c != QChar::ObjectReplacementCharacter)
@@ -211,8 +277,8 @@ int RtfReader::codePage() const
 {
     if (top().dest == Dest::FontTable)
         return m_font.codePage ? m_font.codePage : m_ansiCodePage;
-    const int index = top().chr.font >= 0 ? top().chr.font : m_defaultFont;
-    const auto it = m_fonts.constFind(index);
+    const int font = top().chr.effective().font;
+    const auto it = m_fonts.constFind(font >= 0 ? font : m_defaultFont);
     if (it != m_fonts.constEnd() && it->codePage)
         return it->codePage;
     return m_ansiCodePage;

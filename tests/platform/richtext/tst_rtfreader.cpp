@@ -32,6 +32,18 @@ QTextDocument *read(const QByteArray &rtf, QObject *parent)
     return doc;
 }
 
+// Reads `rtf` and checks it against the current row's "text" and "probes".
+void readAndProbe(const QByteArray &rtf, QObject *parent)
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, probes);
+    QTextDocument *doc = read(rtf, parent);
+    QVERIFY(doc);
+    QCOMPARE(probe::text(doc), text);
+    const QString bad = probe::mismatch(doc, probes);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+}
+
 QByteArray fixture(const QString &name)
 {
     QFile f(TestWorkDir::sourceDir() + u"/tests/fixtures/rtf/"_s + name);
@@ -109,6 +121,23 @@ private slots:
             << QByteArray(
                    R"({\rtf1{\fonttbl\f0\fswiss Arial;\f1\froman Times;}{\fonttbl{\f2 Last}}\f1 x\f2 y})")
             << u"xy"_s << QStringList{u"x|family|Times"_s, u"y|family|Last"_s};
+        QTest::newRow("each text class keeps its own font, size, bold and italic")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 SimSun;}}\f0\fs20 )"
+                          R"(\dbch\af1\ab\afs32 a{\loch b}{\hich\i c}\dbch\ai0 d\plain\dbch e})")
+            << u"abcde"_s << QStringList{u"a|family|SimSun"_s, u"a|bold|1"_s,       u"a|pt|16"_s,
+                                         u"b|family|Arial"_s,  u"b|bold|0"_s,       u"b|pt|10"_s,
+                                         u"c|italic|1"_s,      u"c|family|Arial"_s, u"d|italic|0"_s,
+                                         u"d|bold|1"_s,        u"e|bold|0"_s,       u"e|family|"_s};
+        QTest::newRow("unset class properties come from the Western text's")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 SimSun;}})"
+                          R"(\b\fs32\loch\af0\hich\af0\dbch\f1 x\loch y})")
+            << u"xy"_s
+            << QStringList{u"x|family|SimSun"_s, u"x|bold|1"_s, u"x|pt|16"_s, u"y|family|Arial"_s};
+        QTest::newRow("complex-script properties stay with complex-script text")
+            << QByteArray(R"({\rtf1\rtlch\ab\ai\afs40 \ltrch a\rtlch b\fcs0 c\fcs1\b0 d})")
+            << u"abcd"_s
+            << QStringList{u"a|bold|0"_s, u"a|italic|0"_s, u"b|bold|1"_s,  u"b|pt|20"_s,
+                           u"c|bold|0"_s, u"d|bold|0"_s,   u"d|italic|1"_s};
         QTest::newRow("alignment and indents")
             << QByteArray(R"({\rtf1\pard\qc c\par\pard\qr r\par)"
                           R"(\pard\qj\li720\ri360\fi-360\sb120\sa240 j\par\pard l})")
@@ -153,13 +182,7 @@ d})") << u"a\u2028b\tc{}\\\u00a0—“q”\nd"_s
     void readsTextAndFormatting()
     {
         QFETCH(QByteArray, rtf);
-        QFETCH(QString, text);
-        QFETCH(QStringList, probes);
-        QTextDocument *doc = read(rtf, this);
-        QVERIFY(doc);
-        QCOMPARE(probe::text(doc), text);
-        const QString bad = probe::mismatch(doc, probes);
-        QVERIFY2(bad.isEmpty(), qPrintable(bad));
+        readAndProbe(rtf, this);
     }
 
     void readsWordProcessorFiles_data()
@@ -203,19 +226,29 @@ d})") << u"a\u2028b\tc{}\\\u00a0—“q”\nd"_s
                                                     u"under|underline|1"_s,
                                                     u"plain|underline|0"_s,
                                                     u"yellow|bg|#ffff00"_s};
+        // Chinese and Western text each with its own font, size, bold and italic
+        QTest::newRow("LibreOffice, per-script properties")
+            << u"libreoffice-cjk.rtf"_s
+            << u"操盘plan计划\n止损note\n仓位west正常\n全部all结束end\n粗体bold\n"_s
+            << QStringList{u"操盘|bold|1"_s,   u"操盘|pt|16"_s,  u"操盘|family|黑体"_s,
+                           u"plan|bold|0"_s,   u"plan|pt|12"_s,  u"plan|family|Liberation Serif"_s,
+                           u"计划|bold|0"_s,   u"计划|pt|12"_s,  u"计划|family|宋体"_s,
+                           u"止损|italic|1"_s, u"止损|pt|14"_s,  u"note|italic|0"_s,
+                           u"note|pt|12"_s,    u"仓位|bold|0"_s, u"仓位|italic|0"_s,
+                           u"仓位|pt|12"_s,    u"west|bold|1"_s, u"west|italic|0"_s,
+                           u"west|pt|9"_s,     u"正常|bold|0"_s, u"全部|bold|1"_s,
+                           u"全部|italic|1"_s, u"全部|pt|18"_s,  u"all|bold|1"_s,
+                           u"all|italic|1"_s,  u"all|pt|18"_s,   u"结束|bold|0"_s,
+                           u"结束|italic|0"_s, u"end|bold|0"_s,  u"粗体|bold|1"_s,
+                           u"粗体|italic|1"_s, u"粗体|pt|15"_s,  u"bold|bold|0"_s,
+                           u"bold|italic|0"_s, u"bold|pt|12"_s};
     }
     void readsWordProcessorFiles()
     {
         QFETCH(QString, file);
-        QFETCH(QString, text);
-        QFETCH(QStringList, probes);
         const QByteArray data = fixture(file);
         QVERIFY(!data.isEmpty());
-        QTextDocument *doc = read(data, this);
-        QVERIFY(doc);
-        QCOMPARE(probe::text(doc), text);
-        const QString bad = probe::mismatch(doc, probes);
-        QVERIFY2(bad.isEmpty(), qPrintable(bad));
+        readAndProbe(data, this);
     }
 
     void tabStopsLineUpWhereWordProcessorsPutThem()
@@ -282,6 +315,46 @@ d})") << u"a\u2028b\tc{}\\\u00a0—“q”\nd"_s
         QCOMPARE(probe::text(doc), text);
         // a paragraph keeps at most a bounded number of stops, wherever they came from
         QVERIFY(doc->begin().blockFormat().tabPositions().size() <= 64);
+    }
+
+    // inputs built to find quadratic paths and unbounded state; each must read at once
+    void survivesHostileInput_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("probes");
+        QTest::newRow("100,000 nested groups, each setting formatting")
+            << QByteArray("{\\rtf1 " + QByteArray("{\\b\\i\\fs30\\dbch\\ab ").repeated(100000) +
+                          "x" + QByteArray(100000, '}') + "y}")
+            << u"xy"_s << QStringList{u"x|bold|1"_s, u"x|pt|15"_s, u"y|bold|0"_s};
+        QTest::newRow("\\bin2147483647 in a picture")
+            << QByteArray(R"({\rtf1 a{\pict\pngblip\bin2147483647 b}c})") << u"a"_s
+            << QStringList{};
+        QTest::newRow("escape cut off after its quote")
+            << QByteArray(R"({\rtf1 ab\')") << u"ab"_s << QStringList{};
+        QTest::newRow("\\uc fallbacks stop at a group's end or start")
+            << QByteArray(R"({\rtf1{\uc3\u20013 a}bc\uc5\u25991{x}y})") << u"中bc文xy"_s
+            << QStringList{};
+        constexpr int unicodeRun = 10 * 1024 * 1024 / 8; // 10 MB of "\u20013?"
+        QTest::newRow("10 MB of one \\u run")
+            << QByteArray("{\\rtf1\\b " + QByteArray("\\u20013?").repeated(unicodeRun) + "}")
+            << QString(unicodeRun, QChar(0x4E2D)) << QStringList{u"中|bold|1"_s};
+        QByteArray fonts = "{\\rtf1{\\fonttbl";
+        for (int i = 0; i < 100000; ++i)
+            fonts +=
+                "{\\f" + QByteArray::number(i) + "\\fcharset134 F" + QByteArray::number(i) + ";}";
+        QTest::newRow("font table of 100,000 entries")
+            << fonts + "}\\f99999 x\\f7 \\'d6\\'d0}" << u"x中"_s
+            << QStringList{u"x|family|F99999"_s, u"中|family|F7"_s};
+        QTest::newRow("font table of 10 MB of semicolons")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 A" + QByteArray(10 * 1024 * 1024, ';') +
+                          "}}\\f0 x}")
+            << u"x"_s << QStringList{u"x|family|A"_s};
+    }
+    void survivesHostileInput()
+    {
+        QFETCH(QByteArray, rtf);
+        readAndProbe(rtf, this);
     }
 
     void clampsHugeValues()
