@@ -2,6 +2,7 @@
 
 #include "platform/db/Transaction.h"
 #include "platform/grid/DataWindow.h"
+#include "platform/grid/GridSave.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/Fonts.h"
@@ -99,15 +100,8 @@ void TableMaintenanceWindow::deleteRow()
 
 void TableMaintenanceWindow::save()
 {
-    if (m_grid->Update() == 1) {
-        if (dz::sqlca)
-            dz::sqlca->commit();
-        rt::MessageBox(u"提示"_s, u"---保存成功！"_s);
-    } else {
-        if (dz::sqlca)
-            dz::sqlca->rollback();
-        rt::MessageBox(u"提示"_s, u"---保存失败！"_s);
-    }
+    rt::MessageBox(u"提示"_s,
+                   rt::saveAndCommit(*m_grid, dz::sqlca) ? u"---保存成功！"_s : u"---保存失败！"_s);
 }
 
 void TableMaintenanceWindow::cb_close_clicked()

@@ -5,6 +5,7 @@
 #include "ledger/w_rurezad_tradequery.h"
 #include "platform/db/Transaction.h"
 #include "platform/grid/DataWindow.h"
+#include "platform/grid/GridSave.h"
 #include "platform/sys/Convert.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
@@ -182,15 +183,7 @@ void TradePage::deleteLine(Half &h)
 void TradePage::saveLines(Half &h)
 {
     acceptTyping(h);
-    if (h.grid->Update() == 1) {
-        if (dz::sqlca)
-            dz::sqlca->commit();
-        rt::MessageBox(u"提示"_s, h.saved);
-    } else {
-        if (dz::sqlca)
-            dz::sqlca->rollback();
-        rt::MessageBox(u"提示"_s, h.failed);
-    }
+    rt::MessageBox(u"提示"_s, rt::saveAndCommit(*h.grid, dz::sqlca) ? h.saved : h.failed);
 }
 
 int TradePage::keyEnter(Half &h)

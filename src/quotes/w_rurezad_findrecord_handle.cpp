@@ -2,6 +2,7 @@
 
 #include "platform/db/Transaction.h"
 #include "platform/grid/DataWindow.h"
+#include "platform/grid/GridSave.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/Fonts.h"
@@ -97,13 +98,11 @@ void w_rurezad_findrecord_handle::cb_deletebuy_clicked()
 
 void w_rurezad_findrecord_handle::cb_save_clicked()
 {
-    if (dw_stockrecord_handle->Update() == 1) {
-        dz::sqlca->commit();
+    if (rt::saveAndCommit(*dw_stockrecord_handle, dz::sqlca)) {
         rt::MessageBox(u"提示"_s, u"---保存成功！"_s);
         retrieveMainList();
     } else {
         // the deleted rows stay deleted in the grid, so the next save tries again
-        dz::sqlca->rollback();
         rt::MessageBox(u"提示"_s, u"---保存失败！"_s);
     }
 }
@@ -113,8 +112,10 @@ void w_rurezad_findrecord_handle::cb_clear_clicked()
     if (rt::MessageBox(u"警告"_s, u"---将从数据库里直接清空所有的行情查询记录,要清空吗!"_s,
                        rt::Icon::Exclamation, rt::Buttons::OKCancel, 2) != 1)
         return;
-    if (dz::sqlca->execute(u"DELETE FROM RURezadRecord"_s) == 0)
-        dz::sqlca->commit();
+    // a clear that did not reach the file is undone at once, or a later commit
+    // would make it durable; the lists then show the history still there
+    if (dz::sqlca->execute(u"DELETE FROM RURezadRecord"_s) != 0 || dz::sqlca->commit() != 0)
+        dz::sqlca->rollback();
     dw_stockrecord_handle->Retrieve();
     retrieveMainList();
 }

@@ -1,11 +1,11 @@
 // dz_crashtool: the saves of the system under kill -9.
 //
-//   dz_crashtool saves <dir>        journal, rules and buy-grid saves in a loop on
-//   <dir>/DIZuvurIrozDB.mdb dz_crashtool check-saves <dir>  what a kill left: integrity, every
-//   acknowledged save whole dz_crashtool ini <dir>          rewrites one key of <dir>/Config.ini in
-//   a loop dz_crashtool check-ini <dir> dz_crashtool key <dir>          re-creates the key file
-//   under <dir>/config in a loop dz_crashtool check-key <dir> dz_crashtool hold <db> read|write
-//   <ms>   holds a lock for <ms> (or until stdin closes)
+// saves <dir>: the trade page's buy save, the journal and the rules saves in a
+//     loop on <dir>/DIZuvurIrozDB.mdb; check-saves <dir>: what a kill left
+//     (integrity, every acknowledged save whole).
+// ini <dir>: rewrites one key of <dir>/Config.ini in a loop; check-ini <dir>.
+// key <dir>: re-creates the key file under <dir>/config in a loop; check-key <dir>.
+// hold <db> read|write <ms>: holds a lock for <ms> (or until stdin closes).
 //
 // The loops write one line per save to <dir>/acks.log after the save reported
 // success, straight to the file, so that the line survives the kill; <dir>/ready
@@ -13,9 +13,9 @@
 
 #include "ledger/JournalPage.h"
 #include "ledger/RulesPage.h"
-#include "ledger/TradeGridDefinitions.h"
+#include "ledger/TradePage.h"
 #include "platform/db/Transaction.h"
-#include "platform/grid/DataStore.h"
+#include "platform/grid/DataWindow.h"
 #include "platform/richtext/RichTextEdit.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProtectedData.h"
@@ -100,34 +100,35 @@ int runSaves(const QString &dir)
     rt::MessageRecorder boxes;
     JournalPage journal;
     RulesPage rules;
-    rt::DataStore buy(dw_stockbuy());
-    buy.SetTransObject(&sqlca);
+    TradePage trade;
+    trade.bind(sqlca);
+    rt::DataWindow &buy = *trade.dw_stockbuy;
     openAcks(dir);
     ready(dir);
 
     for (int k = 1;; ++k) {
-        // buy grid: a few new rows, all written by one Update and one commit
+        // the trade page's buy save: a few lines added with "新增", all written by
+        // one Update and one commit
         const QDate day = kFirstDay.addDays(k % kDays);
-        buy.Retrieve({day, u"买进"_s});
+        dz::daworkdateglobal = day;
+        trade.retrieveDay(day);
         const int rows = 1 + k % 8;
         const QString tag = u"g%1/%2"_s.arg(k).arg(rows);
         for (int r = 0; r < rows; ++r) {
-            const long row = buy.InsertRow(0);
-            buy.SetItem(row, u"TradeTime"_s, day);
-            buy.SetItem(row, u"Direction"_s, u"买进"_s);
+            trade.cb_insertbuy->click();
+            const long row = buy.RowCount();
             buy.SetItem(row, u"StockCode"_s, u"600000"_s);
             buy.SetItem(row, u"StockName"_s, u"浦发银行"_s);
             buy.SetItem(row, u"tradecount"_s, 100 * (r + 1));
             buy.SetItem(row, u"tradeprice"_s, 10.5);
             buy.SetItem(row, u"memo"_s, QString(tag + QString(200, u'注')));
         }
-        if (buy.Update(false) == 1 && sqlca.commit() == 0 && buy.ResetUpdate() == 1)
+        boxes.shown.clear();
+        trade.cb_buysave->click();
+        if (!boxes.shown.isEmpty() && boxes.shown.last().text == u"---买入记录保存成功！"_s)
             ack("grid " + tag.toUtf8());
-        else
-            sqlca.rollback();
 
         // journal: the three texts of one day
-        dz::daworkdateglobal = day;
         journal.loadDay(day);
         const QString n = QString::number(k);
         journal.mle_beforemarketplan->setPlainText(u"p"_s + n + u":"_s + padding(k));

@@ -1,12 +1,16 @@
 #include "TestWorkDir.h"
 #include "ledger/JournalPage.h"
 #include "ledger/RulesPage.h"
-#include "ledger/TradeGridDefinitions.h"
+#include "ledger/TradePage.h"
+#include "ledger/w_rurezad_rate.h"
+#include "ledger/w_rurezad_stock.h"
 #include "platform/db/Transaction.h"
-#include "platform/grid/DataStore.h"
+#include "platform/grid/DataWindow.h"
 #include "platform/richtext/RichTextEdit.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/Window.h"
+#include "quotes/w_rurezad_findrecord_handle.h"
 
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -14,7 +18,9 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +29,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QDate kDay(2012, 6, 8);
+const int kHistory = 50;
+const QString kName = u"浦发银行"_s;
 
 // One working directory with every save's page or grid, bound to one sqlca.
 struct Fixture
@@ -32,7 +40,10 @@ struct Fixture
     rt::MessageRecorder boxes;
     std::unique_ptr<JournalPage> journal;
     std::unique_ptr<RulesPage> rules;
-    rt::DataStore buy{dw_stockbuy()};
+    std::unique_ptr<TradePage> trade;
+    QPointer<TableMaintenanceWindow> table; // the rate or the stock window
+    QPointer<w_rurezad_findrecord_handle> history;
+    rlimit fileSize{};
     QProcess holder; // another process with a lock on the file
 
     bool connect(int lockTimeout = 5000)
@@ -44,11 +55,15 @@ struct Fixture
         dz::daworkdateglobal = kDay;
         journal = std::make_unique<JournalPage>();
         rules = std::make_unique<RulesPage>();
-        buy.SetTransObject(&sqlca);
+        trade = std::make_unique<TradePage>();
+        trade->bind(sqlca);
         return true;
     }
     ~Fixture()
     {
+        delete table.data();
+        delete history.data();
+        trade.reset();
         journal.reset();
         rules.reset();
         dz::sqlca = nullptr;
@@ -60,6 +75,24 @@ struct Fixture
     QString stored(const QString &sql) const
     {
         return TestWorkDir::column(wd.databaseFile(), sql).value(0).toString();
+    }
+    rt::DataWindow *tableGrid() const { return table->findChild<rt::DataWindow *>(); }
+    void click(QWidget *in, const QString &button)
+    {
+        auto *b = in->findChild<QPushButton *>(button);
+        QVERIFY2(b, qPrintable(button));
+        b->click();
+    }
+    // A committed history of `count` look-ups, listed in the history window.
+    void openHistory(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            QVERIFY(
+                sqlca.execute(u"INSERT INTO RURezadRecord (stockcode, stockname) VALUES (?, ?)"_s,
+                              {QString::number(600000 + i), kName}) == 0);
+        QCOMPARE(sqlca.commit(), 0);
+        history = rt::Open<w_rurezad_findrecord_handle>();
+        QCOMPARE(history->dw_stockrecord_handle->RowCount(), long(count));
     }
 
     bool hold(const char *kind, int ms)
@@ -87,6 +120,7 @@ struct Save
     std::function<bool(Fixture &)> pendingKept;
     std::function<QString(Fixture &)> stored;
     QString storedOnce;
+    bool onlyDeletes = false; // needs no new page, only its journal
 };
 
 // Each edit spans several pages, so that a full disk stops it too.
@@ -94,35 +128,124 @@ const QString kMemo = QString(200, u'备');
 const QString kText = QString(3000, u'文');
 const QString kRules = u"规则标记 "_s + QString(6000, u'则');
 const int kRows = 20;
+// The rate and stock rows are short: this many fill more than the free pages.
+const int kTableRows = 300;
+const QString kClearQuestion = u"---将从数据库里直接清空所有的行情查询记录,要清空吗!"_s;
+
+// A half of the trade page: its lines added with "新增" and saved with "保存".
+Save tradeHalf(const char *name, const QString &word, QPushButton *TradePage::*insert,
+               QPushButton *TradePage::*save, rt::DataWindow *TradePage::*grid,
+               const QString &direction)
+{
+    return {name,
+            [=](Fixture &f) {
+                f.trade->retrieveDay(kDay);
+                rt::DataWindow *g = f.trade.get()->*grid;
+                for (int i = 0; i < kRows; ++i) {
+                    (f.trade.get()->*insert)->click();
+                    const long r = g->RowCount();
+                    g->SetItem(r, u"StockCode"_s, u"600000"_s);
+                    g->SetItem(r, u"tradecount"_s, 100 + i);
+                    g->SetItem(r, u"memo"_s, kMemo);
+                }
+            },
+            [=](Fixture &f) {
+                (f.trade.get()->*save)->click();
+                return f.lastMessage();
+            },
+            u"---"_s + word + u"记录保存成功！"_s,
+            u"---"_s + word + u"记录保存失败！"_s,
+            [=](Fixture &f) { return (f.trade.get()->*grid)->store().ModifiedCount() == kRows; },
+            [=](Fixture &f) {
+                return f.stored(u"SELECT count(*) || ':' || count(DISTINCT tradecount) FROM "
+                                u"RURezadTrade WHERE direction = '"_s +
+                                direction + u"' AND tradetime LIKE '2012-06-08%'"_s);
+            },
+            u"20:20"_s};
+}
+
+// The rate or the stock window, its rows added with "新增" and saved with its own button.
+template <class W>
+Save tableWindow(const char *name, const QString &saveButton,
+                 void (*fill)(rt::DataWindow *, long, int), const QString &table,
+                 const QString &distinct)
+{
+    return {name,
+            [=](Fixture &f) {
+                f.table = rt::Open<W>();
+                for (int i = 0; i < kTableRows; ++i) {
+                    f.click(f.table, u"cb_insertbuy"_s);
+                    fill(f.tableGrid(), f.tableGrid()->RowCount(), i);
+                }
+            },
+            [=](Fixture &f) {
+                f.click(f.table, saveButton);
+                return f.lastMessage();
+            },
+            u"---保存成功！"_s,
+            u"---保存失败！"_s,
+            [](Fixture &f) { return f.tableGrid()->store().ModifiedCount() == kTableRows; },
+            [=](Fixture &f) {
+                return f.stored(u"SELECT count(*) || ':' || count(DISTINCT "_s + distinct +
+                                u") FROM "_s + table);
+            },
+            u"300:300"_s};
+}
 
 const QList<Save> &saves()
 {
     static const QList<Save> list = {
-        // the trade page's save writes its grid and commits, or rolls back
-        {"buy grid",
+        tradeHalf("buy", u"买入"_s, &TradePage::cb_insertbuy, &TradePage::cb_buysave,
+                  &TradePage::dw_stockbuy, u"买进"_s),
+        tradeHalf("sell", u"卖出"_s, &TradePage::cb_insertsale, &TradePage::cb_salesave,
+                  &TradePage::dw_stocksale, u"卖出"_s),
+        tableWindow<w_rurezad_rate>(
+            "rate window", u"cb_save"_s,
+            [](rt::DataWindow *g, long r, int i) {
+                g->SetItem(r, u"class"_s, u"佣金"_s);
+                g->SetItem(r, u"rate"_s, 0.0001 * (i + 1));
+                g->SetItem(r, u"direction"_s, u"买进"_s);
+            },
+            u"RURezadRate"_s, u"rate"_s),
+        tableWindow<w_rurezad_stock>(
+            "stock window", u"cb_1"_s,
+            [](rt::DataWindow *g, long r, int i) {
+                g->SetItem(r, u"stockcode"_s, QString::number(600000 + i));
+                g->SetItem(r, u"stockname"_s, kName);
+            },
+            u"RURezad"_s, u"stockcode"_s),
+        // deletions only: the newest rows go, the oldest stay
+        {"history save",
          [](Fixture &f) {
-             f.buy.Retrieve({kDay, u"买进"_s});
-             for (int i = 0; i < kRows; ++i) {
-                 const long r = f.buy.InsertRow(0);
-                 f.buy.SetItem(r, u"TradeTime"_s, kDay);
-                 f.buy.SetItem(r, u"Direction"_s, u"买进"_s);
-                 f.buy.SetItem(r, u"StockCode"_s, u"600000"_s);
-                 f.buy.SetItem(r, u"tradecount"_s, 100 + i);
-                 f.buy.SetItem(r, u"memo"_s, kMemo);
-             }
+             f.openHistory(kHistory);
+             for (int i = 0; i < kRows; ++i)
+                 f.history->cb_deletebuy->click();
          },
          [](Fixture &f) {
-             if (f.buy.Update(false) == 1 && f.sqlca.commit() == 0)
-                 return QString::number(f.buy.ResetUpdate());
-             f.sqlca.rollback();
-             return u"-1"_s;
+             f.history->cb_save->click();
+             return f.lastMessage();
          },
-         u"1"_s, u"-1"_s, [](Fixture &f) { return f.buy.ModifiedCount() == kRows; },
+         u"---保存成功！"_s, u"---保存失败！"_s,
          [](Fixture &f) {
-             return f.stored(u"SELECT count(*) || ':' || count(DISTINCT tradecount) FROM "
-                             u"RURezadTrade"_s);
+             return f.history->dw_stockrecord_handle->store().DeletedCount() == kRows &&
+                    f.history->dw_stockrecord_handle->RowCount() == kHistory - kRows;
          },
-         u"20:20"_s},
+         [](Fixture &f) {
+             return f.stored(u"SELECT count(*) || ':' || max(id) FROM RURezadRecord"_s);
+         },
+         u"30:30"_s, true},
+        // a failed clear says nothing (as ever): both lists read back the history still there
+        {"history clearing", [](Fixture &f) { f.openHistory(kHistory); },
+         [](Fixture &f) -> QString {
+             f.boxes.answers = {1};
+             f.history->cb_clear->click();
+             return QString::number(f.history->dw_stockrecord_handle->RowCount()) +
+                    u" listed after "_s + f.lastMessage();
+         },
+         u"0 listed after "_s + kClearQuestion, u"50 listed after "_s + kClearQuestion,
+         [](Fixture &f) { return f.history->dw_stockrecord_handle->RowCount() == kHistory; },
+         [](Fixture &f) { return f.stored(u"SELECT count(*) FROM RURezadRecord"_s); }, u"0"_s,
+         true},
         {"journal",
          [](Fixture &f) {
              f.journal->loadDay(kDay);
@@ -176,6 +299,7 @@ struct Fault
     const char *name;
     std::function<bool(Fixture &)> apply;
     std::function<void(Fixture &)> cure;
+    bool onlyNewPages = false; // a save that only deletes is not stopped
 };
 
 const QList<Fault> &faults()
@@ -208,7 +332,19 @@ const QList<Fault> &faults()
              return f.sqlca.selectInto(u"PRAGMA page_count"_s, {}, pages) == 0 &&
                     f.sqlca.execute(u"PRAGMA max_page_count = "_s + pages.value(0).toString()) == 0;
          },
-         [](Fixture &f) { f.sqlca.execute(u"PRAGMA max_page_count = 1073741823"_s); }},
+         [](Fixture &f) { f.sqlca.execute(u"PRAGMA max_page_count = 1073741823"_s); }, true},
+        // no file grows past its first page: the rollback journal cannot be written
+        // either, as on a full disk
+        {"disk full, journal too",
+         [](Fixture &f) {
+             std::signal(SIGXFSZ, SIG_IGN);
+             if (::getrlimit(RLIMIT_FSIZE, &f.fileSize) != 0)
+                 return false;
+             rlimit full = f.fileSize;
+             full.rlim_cur = 4096;
+             return ::setrlimit(RLIMIT_FSIZE, &full) == 0;
+         },
+         [](Fixture &f) { QVERIFY(::setrlimit(RLIMIT_FSIZE, &f.fileSize) == 0); }},
     };
     return list;
 }
@@ -226,7 +362,8 @@ private slots:
         QTest::addColumn<int>("fault");
         for (int s = 0; s < saves().size(); ++s)
             for (int f = 0; f < faults().size(); ++f)
-                QTest::addRow("%s, %s", saves()[s].name, faults()[f].name) << s << f;
+                if (!(saves()[s].onlyDeletes && faults()[f].onlyNewPages))
+                    QTest::addRow("%s, %s", saves()[s].name, faults()[f].name) << s << f;
     }
     void failedSaveLeavesNothingAndRetryWritesOnce()
     {

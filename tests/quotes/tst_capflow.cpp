@@ -11,9 +11,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -134,18 +138,28 @@ private slots:
 
     void failedSaveSaysSoAndChangesNothing_data()
     {
-        QTest::addColumn<bool>("readOnlyFile");
-        QTest::newRow("read-only Config.ini") << true;
-        QTest::newRow("damaged key") << false;
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("read-only Config.ini") << u"file"_s;
+        QTest::newRow("read-only folder") << u"folder"_s;
+        QTest::newRow("damaged key") << u"key"_s;
     }
     void failedSaveSaysSoAndChangesNothing()
     {
-        QFETCH(bool, readOnlyFile);
+        QFETCH(QString, fault);
         save(u"old"_s, u"oldpass"_s);
         boxes->shown.clear();
         const QString path = wd->file(u"Config.ini"_s);
-        if (readOnlyFile) {
+        const QByteArray folder = QFile::encodeName(wd->path());
+        if (fault == u"file") {
             QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        } else if (fault == u"folder") {
+            // Config.ini itself stays writable; root may write anywhere, so the save
+            // runs as an ordinary user who owns the files
+            if (::geteuid() == 0) {
+                for (const QString &p : {wd->path(), path, home->path()})
+                    QVERIFY(QProcess::execute(u"chown"_s, {u"-R"_s, u"65534"_s, p}) == 0);
+            }
+            QVERIFY(::chmod(folder.constData(), 0555) == 0);
         } else {
             // a key that is not one: nothing can be sealed with it
             const QString key = home->filePath(u"DIZuvurIroz/secret.key"_s);
@@ -153,10 +167,29 @@ private slots:
             TestWorkDir::writeFile(key, "short");
         }
         const QByteArray before = config();
+        const bool asUser = fault == u"folder" && ::geteuid() == 0;
+        if (asUser)
+            QVERIFY(::seteuid(65534) == 0);
         save(u"newaccount"_s, u"newpass"_s);
-        QCOMPARE(messages(), QStringList{u"提示|---保存失败！"_s});
-        QCOMPARE(config(), before);
-        QVERIFY(!config().contains("newpass"));
+        const QStringList failed = messages();
+        const QByteArray after = config();
+        bool retried = false;
+        if (fault == u"folder" && ::chmod(folder.constData(), 0755) == 0) {
+            // the same user saves once the folder is writable again
+            boxes->shown.clear();
+            save(u"newaccount"_s, u"newpass"_s);
+            retried = messages() == QStringList{u"提示|---保存成功！"_s};
+        }
+        if (asUser)
+            QVERIFY(::seteuid(0) == 0);
+        QCOMPARE(failed, QStringList{u"提示|---保存失败！"_s});
+        QCOMPARE(after, before);
+        QVERIFY(!after.contains("newpass"));
+        if (fault == u"folder") {
+            QVERIFY(retried);
+            QCOMPARE(stored(u"CapFlowAccount"_s), u"newaccount"_s);
+            QCOMPARE(rt::unprotectSecret(stored(u"CapFlowPassword"_s)), u"newpass"_s);
+        }
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 };

@@ -233,11 +233,16 @@ int DataWindow::AcceptText()
     return m_view->acceptText() ? 1 : -1;
 }
 
-int DataWindow::Update()
+int DataWindow::Update(bool resetFlag)
 {
     if (AcceptText() != 1)
         return -1;
-    return m_model->update();
+    return m_model->update(resetFlag);
+}
+
+int DataWindow::ResetUpdate()
+{
+    return m_model->resetUpdate();
 }
 
 void DataWindow::setReadOnly(bool readOnly)

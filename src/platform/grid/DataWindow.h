@@ -56,7 +56,9 @@ public:
     QString GetSQLSelect() const { return m_store.GetSQLSelect(); }
     int SetSQLSelect(const QString &select, const QVariantMap &bound = {});
     // Accepts the text being typed, then writes the pending changes; 1 or -1.
-    int Update();
+    // With `resetFlag` off the marks stay until ResetUpdate(), after the commit.
+    int Update(bool resetFlag = true);
+    int ResetUpdate();
     // Hands the text being typed to its row: 1, or -1 when it is refused.
     int AcceptText();
 

@@ -178,15 +178,28 @@ int GridModel::selectRow(long row, bool select)
     return rc;
 }
 
-int GridModel::update()
+int GridModel::update(bool resetFlag)
 {
-    const int rc = m_store.Update();
+    const int rc = m_store.Update(resetFlag);
+    if (rc == 1 && resetFlag)
+        keysChanged();
+    return rc;
+}
+
+int GridModel::resetUpdate()
+{
+    const int rc = m_store.ResetUpdate();
+    keysChanged();
+    return rc;
+}
+
+void GridModel::keysChanged()
+{
     // a key read back can change what the lines show
-    if (rc == 1 && rowCount() > 0) {
+    if (rowCount() > 0) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
         emit totalsChanged();
     }
-    return rc;
 }
 
 } // namespace rt

@@ -37,7 +37,8 @@ public:
     int deleteRow(long row);
     int setItem(long row, QStringView column, const QVariant &value);
     int selectRow(long row, bool select);
-    int update();
+    int update(bool resetFlag = true);
+    int resetUpdate();
 
     // The text a cell shows, and the text its editor starts with.
     QString displayText(int row, int column) const;
@@ -48,6 +49,7 @@ signals:
 
 private:
     void rowChanged(int row);
+    void keysChanged();
 
     DataStore &m_store;
     QList<int> m_data;
