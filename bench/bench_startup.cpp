@@ -20,40 +20,51 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Reports once the window's first paint has been done, then ends the process
-// without tearing anything down (what follows the paint is not measured).
-class FirstPaint : public QObject
+// Reports the moment the first paint of the window is done (drawn and flushed
+// to the screen), then ends the process without tearing anything down: what
+// follows the paint, such as the browser engine starting, is not measured.
+class Application : public QApplication
 {
 public:
-    explicit FirstPaint(QWidget *window) { window->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
+    using QApplication::QApplication;
+    // the window to watch; it is known once it is shown
+    std::function<bool(QObject *)> isWindow;
+
+    bool notify(QObject *receiver, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            QTimer::singleShot(0, [] {
-                std::printf("painted\n");
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
+        const QEvent::Type type = event->type();
+        const bool watched = isWindow && isWindow(receiver);
+        if (watched && type == QEvent::Paint)
+            m_painted = true;
+        // the update request of the window (the widget's or its native window's)
+        // draws every widget on it and flushes
+        const bool drawing = watched && (type == QEvent::Expose || type == QEvent::UpdateRequest);
+        const bool result = QApplication::notify(receiver, event);
+        if (drawing && m_painted) {
+            std::printf("painted\n");
+            std::fflush(stdout);
+            std::_Exit(0);
         }
-        return false;
+        return result;
     }
 
 private:
-    bool m_seen = false;
+    bool m_painted = false;
 };
 
 int bareWindow(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s);
     db.setDatabaseName(u"DIZuvurIrozDB.mdb"_s);
     QSqlQuery q(db);
@@ -61,7 +72,7 @@ int bareWindow(int argc, char **argv)
         return 1;
     QMainWindow w;
     w.setWindowTitle(u"bare"_s);
-    FirstPaint watch(&w);
+    app.isWindow = [&w](QObject *o) { return o == &w || o == w.windowHandle(); };
     w.showMaximized();
     return app.exec();
 }
@@ -69,23 +80,16 @@ int bareWindow(int argc, char **argv)
 int assistant(int argc, char **argv)
 {
     rt::prepareWebEngine();
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     rt::installFontSubstitutes();
     dizuvuriroz application;
     application.create();
-    // the window is shown inside open(): watch every top-level widget from the start
-    struct Watch : QObject
-    {
-        std::unique_ptr<FirstPaint> paint;
-        bool eventFilter(QObject *o, QEvent *e) override
-        {
-            if (auto *w = qobject_cast<w_rurezad_main *>(o);
-                w && e->type() == QEvent::Show && !paint)
-                paint = std::make_unique<FirstPaint>(w);
-            return false;
-        }
-    } watch;
-    app.installEventFilter(&watch);
+    // the window is shown inside open()
+    app.isWindow = [](QObject *o) {
+        if (auto *window = qobject_cast<QWindow *>(o); window && window->handle())
+            o = QWidget::find(window->winId());
+        return qobject_cast<w_rurezad_main *>(o) != nullptr;
+    };
     if (!application.open())
         return 1;
     return app.exec();
