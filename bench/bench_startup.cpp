@@ -4,6 +4,7 @@
 //   dz_bench_startup [--runs N] [--rows N] [--dir DIR]
 // Run it where the assistant runs: under a display (xvfb-run -a) or with
 // QT_QPA_PLATFORM=offscreen.
+#include "FirstPaint.h"
 #include "TradeData.h"
 #include "app/dizuvuriroz.h"
 #include "platform/browser/WebEngineSetup.h"
@@ -14,73 +15,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMainWindow>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Reports the moment the first paint of the window is done (drawn and flushed
-// to the screen), then ends the process without tearing anything down: what
-// follows the paint, such as the browser engine starting, is not measured.
-class Application : public QApplication
-{
-public:
-    using QApplication::QApplication;
-    // the window to watch; it is known once it is shown
-    std::function<bool(QObject *)> isWindow;
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        const QEvent::Type type = event->type();
-        const bool watched = isWindow && isWindow(receiver);
-        if (watched && type == QEvent::Paint)
-            m_painted = true;
-        // the update request of the window (the widget's or its native window's)
-        // draws every widget on it and flushes
-        const bool drawing = watched && (type == QEvent::Expose || type == QEvent::UpdateRequest);
-        const bool result = QApplication::notify(receiver, event);
-        if (drawing && m_painted) {
-            std::printf("painted\n");
-            std::fflush(stdout);
-            std::_Exit(0);
-        }
-        return result;
-    }
-
-private:
-    bool m_painted = false;
-};
-
-int bareWindow(int argc, char **argv)
-{
-    Application app(argc, argv);
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s);
-    db.setDatabaseName(u"DIZuvurIrozDB.mdb"_s);
-    QSqlQuery q(db);
-    if (!db.open() || !q.exec(u"SELECT count(*) FROM sqlite_master"_s))
-        return 1;
-    QMainWindow w;
-    w.setWindowTitle(u"bare"_s);
-    app.isWindow = [&w](QObject *o) { return o == &w || o == w.windowHandle(); };
-    w.showMaximized();
-    return app.exec();
-}
-
 int assistant(int argc, char **argv)
 {
     rt::prepareWebEngine();
-    Application app(argc, argv);
+    bench::Application app(argc, argv);
     rt::installFontSubstitutes();
     dizuvuriroz application;
     application.create();
@@ -122,7 +70,8 @@ double timeChild(const QString &program, const QString &mode, const QString &dir
 int main(int argc, char **argv)
 {
     if (argc >= 3 && qstrcmp(argv[1], "--child") == 0)
-        return qstrcmp(argv[2], "bare") == 0 ? bareWindow(argc, argv) : assistant(argc, argv);
+        return qstrcmp(argv[2], "bare") == 0 ? bench::bareWindow(argc, argv)
+                                             : assistant(argc, argv);
 
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -146,15 +95,20 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "generating failed: %s\n", qPrintable(error));
         return 1;
     }
-    double bare = 1e300, ours = 1e300;
+    double bare = 1e300, ours = 1e300, alone = 1e300;
     for (int i = 0; i < runs; ++i) {
         bare = std::min(bare, timeChild(app.applicationFilePath(), u"bare"_s, dir));
         ours = std::min(ours, timeChild(app.applicationFilePath(), u"assistant"_s, dir));
+        alone = std::min(alone, timeChild(QStringLiteral(DZ_BARE_WINDOW), u"bare"_s, dir));
     }
     const double ratio = ours / bare;
     std::printf("%-34s %10.1f ms  %-20s %10.1f ms  ratio %5.2f  (goal <= 1.3) %s\n",
                 "start-up to the painted window", ours, "bare Qt window", bare, ratio,
                 ratio <= 1.3 ? "ok" : "MISSED");
     std::printf("%-34s %d trades in the file, best of %d runs each\n", "", rows, runs);
+    // the bare window above runs in this program, so it loads every library the
+    // assistant links; the same window in a program of its own loads Qt Widgets and SQL only
+    std::printf("%-34s %10.1f ms  (the assistant takes %.2f times as long)\n",
+                "bare window, a program of its own", alone, ours / alone);
     return 0;
 }
