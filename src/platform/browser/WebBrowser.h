@@ -5,10 +5,11 @@
 #include <QWidget>
 
 class QMenu;
-class QWebEngineProfile;
 class QWebEngineView;
 
 namespace rt {
+
+class BrowserEngine;
 
 // The web-browser control: a real browser over Qt WebEngine. It navigates to an
 // address or shows page text handed over from memory; either way the page's
@@ -34,7 +35,8 @@ public:
     // the working directory.
     void LoadPageText(const QString &pageText);
 
-    // The page view; asking for it starts the engine at once.
+    // The page view; asking for it starts the engine at once. Qt WebEngine itself
+    // is loaded with the first view, so only code that links it may use the view.
     QWebEngineView *view() const;
     // The context menu as the user gets it; the caller owns it.
     QMenu *createContextMenu(QWidget *parent);
@@ -54,8 +56,9 @@ private:
     void watchFocusProxy();
     void showContextMenu(const QPoint &pos);
 
-    QWebEngineProfile *m_profile = nullptr;
+    BrowserEngine *m_engine = nullptr;
     QWebEngineView *m_view = nullptr;
+    QWidget *m_widget = nullptr; // m_view as a widget
     QPointer<QWidget> m_textureStandIn;
     QPointer<QWidget> m_keySource;
     // what was asked for before the view existed: an address, or page text
