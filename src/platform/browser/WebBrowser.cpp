@@ -1,43 +1,24 @@
 #include "platform/browser/WebBrowser.h"
 
-#include "platform/browser/BrowserEngine.h"
 #include "platform/ui/KeyCode.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLibrary>
 #include <QMenu>
 #include <QOpenGLWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace rt {
-
-BrowserEngine *browserEngine()
-{
-    static BrowserEngine *const engine = [] {
-        // the build folder first, then next to the program and in its library folder
-        const QString name = QStringLiteral(DZ_BROWSER_ENGINE_NAME);
-        const QString here = QCoreApplication::applicationDirPath();
-        const QStringList paths{QStringLiteral(DZ_BROWSER_ENGINE), here + u'/' + name,
-                                here + u"/../lib/dizuvuriroz/"_s + name};
-        for (const QString &path : paths) {
-            QLibrary module(path);
-            if (auto *entry =
-                    reinterpret_cast<DzBrowserEngineEntry *>(module.resolve("dzBrowserEngine")))
-                return entry();
-        }
-        qWarning("the browser engine module %s cannot be loaded", qPrintable(name));
-        return static_cast<BrowserEngine *>(nullptr);
-    }();
-    return engine;
-}
 
 WebBrowser::WebBrowser(QWidget *parent)
     : QWidget(parent)
@@ -60,7 +41,7 @@ WebBrowser::WebBrowser(QWidget *parent)
 WebBrowser::~WebBrowser()
 {
     // the page must go before its profile
-    delete m_widget;
+    delete m_view;
 }
 
 QWebEngineView *WebBrowser::view() const
@@ -99,36 +80,36 @@ bool WebBrowser::event(QEvent *event)
 
 void WebBrowser::createView()
 {
-    m_engine = browserEngine();
-    if (!m_engine)
-        return;
-    const BrowserEngine::View v = m_engine->createView(this);
-    m_view = v.page;
-    m_widget = v.widget;
-    m_widget->setObjectName(u"view"_s);
-    m_widget->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_widget, &QWidget::customContextMenuRequested, this, &WebBrowser::showContextMenu);
-    layout()->addWidget(m_widget);
+    // a profile without a storage name is off the record: cache and cookies stay in memory
+    m_profile = new QWebEngineProfile(this);
+    m_view = new QWebEngineView(this);
+    m_view->setObjectName(u"view"_s);
+    m_view->setPage(new QWebEnginePage(m_profile, m_view));
+    // page text from memory has a local base, and its form posts to the service
+    m_view->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &WebBrowser::showContextMenu);
+    layout()->addWidget(m_view);
     delete m_textureStandIn;
 
     // focus and Tab reach the view where they reached the control
     const bool hadFocus = hasFocus();
-    setFocusProxy(m_widget);
-    setTabOrder(this, m_widget);
+    setFocusProxy(m_view);
+    setTabOrder(this, m_view);
     if (hadFocus)
-        m_widget->setFocus();
+        m_view->setFocus();
 
     // the view hands its keyboard focus to a render widget that it creates, and
     // replaces, on its own; the view is watched so the current one is always found
-    m_widget->installEventFilter(this);
+    m_view->installEventFilter(this);
     watchFocusProxy();
     if (isVisible())
-        m_widget->show();
+        m_view->show();
 
     const QList<Pending> pending = std::exchange(m_pending, {});
     for (const Pending &p : pending) {
         if (p.isPageText)
-            m_engine->setHtml(m_view, p.text, p.base);
+            m_view->setHtml(p.text, p.base);
         else
             Navigate(p.text);
     }
@@ -140,7 +121,7 @@ void WebBrowser::Navigate(const QString &address)
         m_pending.append({false, address, {}});
         return;
     }
-    m_engine->load(m_view, QUrl::fromUserInput(address));
+    m_view->load(QUrl::fromUserInput(address));
 }
 
 void WebBrowser::LoadPageText(const QString &pageText)
@@ -150,17 +131,16 @@ void WebBrowser::LoadPageText(const QString &pageText)
         m_pending.append({true, pageText, base});
         return;
     }
-    m_engine->setHtml(m_view, pageText, base);
+    m_view->setHtml(pageText, base);
 }
 
 QMenu *WebBrowser::createContextMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);
-    if (!view())
-        return menu;
-    QAction *back = m_engine->backAction(m_view);
+    QWebEnginePage *page = view()->page();
+    QAction *back = page->action(QWebEnginePage::Back);
     back->setText(u"返回"_s);
-    QAction *forward = m_engine->forwardAction(m_view);
+    QAction *forward = page->action(QWebEnginePage::Forward);
     forward->setText(u"前进"_s);
     menu->addAction(back);
     menu->addAction(forward);
@@ -171,12 +151,12 @@ void WebBrowser::showContextMenu(const QPoint &pos)
 {
     QMenu *menu = createContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(m_widget->mapToGlobal(pos));
+    menu->popup(m_view->mapToGlobal(pos));
 }
 
 void WebBrowser::watchFocusProxy()
 {
-    QWidget *proxy = m_widget->focusProxy();
+    QWidget *proxy = m_view->focusProxy();
     if (proxy == m_keySource)
         return;
     if (m_keySource)
@@ -190,7 +170,7 @@ bool WebBrowser::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_paintWatch && event->type() == QEvent::UpdateRequest) {
         queueView();
-    } else if (m_widget && watched == m_widget) {
+    } else if (watched == m_view) {
         watchFocusProxy();
     } else if (watched == m_keySource && event->type() == QEvent::KeyPress) {
         const auto *k = static_cast<const QKeyEvent *>(event);

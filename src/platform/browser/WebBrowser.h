@@ -5,11 +5,10 @@
 #include <QWidget>
 
 class QMenu;
+class QWebEngineProfile;
 class QWebEngineView;
 
 namespace rt {
-
-class BrowserEngine;
 
 // The web-browser control: a real browser over Qt WebEngine. It navigates to an
 // address or shows page text handed over from memory; either way the page's
@@ -35,8 +34,7 @@ public:
     // the working directory.
     void LoadPageText(const QString &pageText);
 
-    // The page view; asking for it starts the engine at once. Qt WebEngine itself
-    // is loaded with the first view, so only code that links it may use the view.
+    // The page view; asking for it starts the engine at once.
     QWebEngineView *view() const;
     // The context menu as the user gets it; the caller owns it.
     QMenu *createContextMenu(QWidget *parent);
@@ -56,9 +54,8 @@ private:
     void watchFocusProxy();
     void showContextMenu(const QPoint &pos);
 
-    BrowserEngine *m_engine = nullptr;
+    QWebEngineProfile *m_profile = nullptr;
     QWebEngineView *m_view = nullptr;
-    QWidget *m_widget = nullptr; // m_view as a widget
     QPointer<QWidget> m_textureStandIn;
     QPointer<QWidget> m_keySource;
     // what was asked for before the view existed: an address, or page text
