@@ -223,7 +223,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < int(all.definition().summary.size()); ++i)
             if (!all.definition().summary.at(i).sumOf.isEmpty())
                 texts << all.definition().summary.at(i).name + u" "_s + all.sum(i).toString();
-        std::printf("%-34s %10.1f ms  (%s)\n", "totals of the rows, worked out once",
+        std::printf("%-34s %10.1f ms  (%s)\n", "totals, already worked out in Retrieve",
                     double(sums.nsecsElapsed()) / 1e6, qPrintable(texts.join(u", "_s)));
     }
     all.Retrieve({day.addYears(100), buy}); // let the million rows go

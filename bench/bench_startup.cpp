@@ -4,6 +4,7 @@
 //   dz_bench_startup [--runs N] [--rows N] [--dir DIR]
 // Run it where the assistant runs: under a display (xvfb-run -a) or with
 // QT_QPA_PLATFORM=offscreen.
+#include "FirstPaint.h"
 #include "TradeData.h"
 #include "app/dizuvuriroz.h"
 #include "platform/browser/WebEngineSetup.h"
@@ -14,12 +15,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMainWindow>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,64 +25,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Reports once the window's first paint has been done, then ends the process
-// without tearing anything down (what follows the paint is not measured).
-class FirstPaint : public QObject
-{
-public:
-    explicit FirstPaint(QWidget *window) { window->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            QTimer::singleShot(0, [] {
-                std::printf("painted\n");
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    bool m_seen = false;
-};
-
-int bareWindow(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s);
-    db.setDatabaseName(u"DIZuvurIrozDB.mdb"_s);
-    QSqlQuery q(db);
-    if (!db.open() || !q.exec(u"SELECT count(*) FROM sqlite_master"_s))
-        return 1;
-    QMainWindow w;
-    w.setWindowTitle(u"bare"_s);
-    FirstPaint watch(&w);
-    w.showMaximized();
-    return app.exec();
-}
-
 int assistant(int argc, char **argv)
 {
     rt::prepareWebEngine();
-    QApplication app(argc, argv);
+    bench::Application app(argc, argv);
     rt::installFontSubstitutes();
     dizuvuriroz application;
     application.create();
-    // the window is shown inside open(): watch every top-level widget from the start
-    struct Watch : QObject
-    {
-        std::unique_ptr<FirstPaint> paint;
-        bool eventFilter(QObject *o, QEvent *e) override
-        {
-            if (auto *w = qobject_cast<w_rurezad_main *>(o);
-                w && e->type() == QEvent::Show && !paint)
-                paint = std::make_unique<FirstPaint>(w);
-            return false;
-        }
-    } watch;
-    app.installEventFilter(&watch);
+    // the window is shown inside open()
+    app.isWindow = [](QObject *o) {
+        if (auto *window = qobject_cast<QWindow *>(o); window && window->handle())
+            o = QWidget::find(window->winId());
+        return qobject_cast<w_rurezad_main *>(o) != nullptr;
+    };
     if (!application.open())
         return 1;
     return app.exec();
@@ -118,7 +70,8 @@ double timeChild(const QString &program, const QString &mode, const QString &dir
 int main(int argc, char **argv)
 {
     if (argc >= 3 && qstrcmp(argv[1], "--child") == 0)
-        return qstrcmp(argv[2], "bare") == 0 ? bareWindow(argc, argv) : assistant(argc, argv);
+        return qstrcmp(argv[2], "bare") == 0 ? bench::bareWindow(argc, argv)
+                                             : assistant(argc, argv);
 
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -142,15 +95,20 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "generating failed: %s\n", qPrintable(error));
         return 1;
     }
-    double bare = 1e300, ours = 1e300;
+    double bare = 1e300, ours = 1e300, alone = 1e300;
     for (int i = 0; i < runs; ++i) {
         bare = std::min(bare, timeChild(app.applicationFilePath(), u"bare"_s, dir));
         ours = std::min(ours, timeChild(app.applicationFilePath(), u"assistant"_s, dir));
+        alone = std::min(alone, timeChild(QStringLiteral(DZ_BARE_WINDOW), u"bare"_s, dir));
     }
     const double ratio = ours / bare;
     std::printf("%-34s %10.1f ms  %-20s %10.1f ms  ratio %5.2f  (goal <= 1.3) %s\n",
                 "start-up to the painted window", ours, "bare Qt window", bare, ratio,
                 ratio <= 1.3 ? "ok" : "MISSED");
     std::printf("%-34s %d trades in the file, best of %d runs each\n", "", rows, runs);
+    // the bare window above runs in this program, so it loads every library the
+    // assistant links; the same window in a program of its own loads Qt Widgets and SQL only
+    std::printf("%-34s %10.1f ms  (the assistant takes %.2f times as long)\n",
+                "bare window, a program of its own", alone, ours / alone);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -87,6 +88,8 @@ QVariant argumentValue(const QVariant &v, ColumnType type)
 
 } // namespace
 
+constexpr qsizetype kSumWhileRetrieving = 10000;
+
 DataStore::DataStore(const GridDefinition &definition)
     : m_def(definition)
     , m_rows(int(definition.columns.size()))
@@ -148,6 +151,11 @@ long DataStore::Retrieve(const QVariantList &arguments)
     if (n < 0)
         return -1;
     applySort();
+    // A large grid works out its totals as part of the retrieval, where the user
+    // waits anyway; summing a million rows at the first paint would hold the
+    // window blank. A small grid sums when the totals are first shown.
+    if (m_rows.rowCount() >= kSumWhileRetrieving)
+        sumAll();
     m_current = m_rows.rowCount() > 0 ? 1 : 0;
     return RowCount();
 }
@@ -389,15 +397,10 @@ int DataStore::ResetUpdate()
     return 1;
 }
 
-int DataStore::resolve(QStringView name) const
+int DataStore::resolve(QStringView name, Lookup &lookup) const
 {
-    const auto nameOf = [this](int resolved) -> const QString & {
-        return resolved >= 0 ? m_def.columns.at(resolved).name
-                             : m_def.computed.at(-2 - resolved).name;
-    };
-    for (const Name &n : m_names)
-        if (n.text == name.data() && n.size == name.size() &&
-            QStringView(nameOf(n.resolved)).compare(name, Qt::CaseInsensitive) == 0)
+    for (const Lookup::Name &n : lookup.names)
+        if (n.text == name.data() && QStringView(n.given) == name)
             return n.resolved;
     int resolved = m_def.columnIndex(name);
     if (resolved < 0) {
@@ -406,22 +409,39 @@ int DataStore::resolve(QStringView name) const
             return -1;
         resolved = -2 - k;
     }
-    m_names[m_nextName++ % m_names.size()] = {name.data(), name.size(), resolved};
+    lookup.names[lookup.nextName++ % lookup.names.size()] = {name.data(), name.toString(),
+                                                             resolved};
     return resolved;
 }
 
-GridNumber DataStore::numberAt(qsizetype index, QStringView column) const
+GridNumber DataStore::numberAt(qsizetype index, QStringView column, Lookup &lookup) const
 {
-    const int c = resolve(column);
+    const int c = resolve(column, lookup);
     if (c >= 0)
-        return GridNumber::fromVariant(m_rows.value(index, c));
-    return c == -1 ? GridNumber() : computed(index, -2 - c);
+        return cellNumber(index, c, lookup);
+    return c == -1 ? GridNumber() : computed(index, -2 - c, lookup);
 }
 
-GridNumber DataStore::computed(qsizetype index, int computedColumn) const
+GridNumber DataStore::cellNumber(qsizetype index, int column, Lookup &lookup) const
+{
+    quint64 bits = 0;
+    switch (m_rows.numberCell(index, column, bits)) {
+    case RowBuffer::NumberCell::Empty:
+        return {};
+    case RowBuffer::NumberCell::Whole:
+        return GridNumber(static_cast<long long>(bits));
+    case RowBuffer::NumberCell::Real:
+        return lookup.reals(bits);
+    case RowBuffer::NumberCell::Other:
+        break;
+    }
+    return GridNumber::fromVariant(m_rows.value(index, column));
+}
+
+GridNumber DataStore::computed(qsizetype index, int computedColumn, Lookup &lookup) const
 {
     const RowExpression &e = m_def.computed.at(computedColumn).expression;
-    return e ? e(GridRow(*this, index)) : GridNumber();
+    return e ? e(GridRow(*this, index, &lookup)) : GridNumber();
 }
 
 void DataStore::applySort()
@@ -492,6 +512,50 @@ void DataStore::addToSums(qsizetype index, int sign) const
         const GridNumber n = numberAt(index, m_def.summary.at(qsizetype(i)).sumOf);
         if (!n.isEmpty())
             *m_sums[i] = *m_sums[i] + (sign > 0 ? n : -n);
+    }
+}
+
+void DataStore::sumAll()
+{
+    std::vector<int> items;
+    for (int i = 0; i < int(m_def.summary.size()); ++i)
+        if (!m_def.summary.at(i).sumOf.isEmpty())
+            items.push_back(i);
+    if (items.empty())
+        return;
+    const qsizetype rows = m_rows.rowCount();
+    const int parts = int(std::clamp(std::thread::hardware_concurrency(), 1U, 4U));
+    std::vector<std::vector<GridNumber>> partial(size_t(parts),
+                                                 std::vector<GridNumber>(items.size(), 0LL));
+    const auto work = [&](int part) {
+        Lookup lookup;
+        std::vector<GridNumber> &sums = partial[size_t(part)];
+        const qsizetype end = rows * (part + 1) / parts;
+        for (qsizetype row = rows * part / parts; row < end; ++row)
+            for (size_t k = 0; k < items.size(); ++k) {
+                const GridNumber n = numberAt(row, m_def.summary.at(items[k]).sumOf, lookup);
+                if (!n.isEmpty())
+                    sums[k] = sums[k] + n;
+            }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (int part = 1; part < parts; ++part)
+            helpers.emplace_back(work, part);
+        work(0);
+    }
+    for (size_t k = 0; k < items.size(); ++k) {
+        GridNumber total = partial[0][k];
+        bool exact = total.isExact();
+        for (int part = 1; part < parts; ++part) {
+            total = total + partial[size_t(part)][k];
+            exact = exact && partial[size_t(part)][k].isExact() && total.isExact();
+        }
+        // scaled integers add up the same in any order; beyond them, keep the row order
+        if (exact)
+            m_sums[size_t(items[k])] = total;
+        else
+            sum(items[k]);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/grid/GridDefinition.h"
 #include "platform/grid/GridNumber.h"
+#include "platform/grid/GridRow.h"
 #include "platform/grid/RowBuffer.h"
 
 #include <QDateTime>
@@ -76,9 +77,19 @@ public:
     int ResetUpdate();
     QString lastError() const { return m_error; }
 
+    using Lookup = GridLookup;
+
     // Computed values and sums for the presentation.
-    GridNumber numberAt(qsizetype index, QStringView column) const;
-    GridNumber computed(qsizetype index, int computedColumn) const;
+    GridNumber numberAt(qsizetype index, QStringView column) const
+    {
+        return numberAt(index, column, m_lookup);
+    }
+    GridNumber numberAt(qsizetype index, QStringView column, Lookup &lookup) const;
+    GridNumber computed(qsizetype index, int computedColumn) const
+    {
+        return computed(index, computedColumn, m_lookup);
+    }
+    GridNumber computed(qsizetype index, int computedColumn, Lookup &lookup) const;
     // The sum of a totals-band object over all rows shown; empty values are skipped.
     GridNumber sum(int summaryItem) const;
 
@@ -90,9 +101,14 @@ private:
     long readByQuery(const QString &sql, const QVariantList &values);
     bool validRow(long row) const { return row >= 1 && row <= RowCount(); }
     // A column or computed column by name; computed ones come back as -2 - index.
-    int resolve(QStringView name) const;
+    int resolve(QStringView name, Lookup &lookup) const;
     // Puts the rows in the definition's sort order, if it has one.
     void applySort();
+    // A result column's number, read from its cell without a QVariant where it can.
+    GridNumber cellNumber(qsizetype index, int column, Lookup &lookup) const;
+    // Works out every sum of the totals band over all rows, the rows shared
+    // out among a few threads.
+    void sumAll();
     void invalidateSums();
     void addToSums(qsizetype index, int sign) const;
 
@@ -107,14 +123,7 @@ private:
     // sums are worked out when first asked for, then kept up to date row by row
     mutable std::vector<std::optional<GridNumber>> m_sums;
     // computed columns name their operands with literals: remember where those live
-    struct Name
-    {
-        const QChar *text = nullptr;
-        qsizetype size = 0;
-        int resolved = -1;
-    };
-    mutable std::array<Name, 16> m_names;
-    mutable size_t m_nextName = 0;
+    mutable Lookup m_lookup;
 };
 
 } // namespace rt

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace rt {
@@ -323,6 +324,8 @@ GridNumber operator+(const GridNumber &a, const GridNumber &b)
         return {};
     if (a.m_kind == GridNumber::Kind::Exact && b.m_kind == GridNumber::Kind::Exact) {
         Units x = a.m_units, y = b.m_units, sum;
+        if (a.m_scale == b.m_scale && !__builtin_add_overflow(x, y, &sum))
+            return GridNumber::exact(sum, a.m_scale);
         const int scale = std::max(a.m_scale, b.m_scale);
         if (scaleUp(x, scale - a.m_scale) && scaleUp(y, scale - b.m_scale) &&
             !__builtin_add_overflow(x, y, &sum))
@@ -343,7 +346,12 @@ GridNumber operator*(const GridNumber &a, const GridNumber &b)
     if (a.isEmpty() || b.isEmpty())
         return {};
     if (a.m_kind == GridNumber::Kind::Exact && b.m_kind == GridNumber::Kind::Exact) {
+        // two 64-bit factors never overflow 128 bits
+        const bool narrow = a.m_units == static_cast<long long>(a.m_units) &&
+                            b.m_units == static_cast<long long>(b.m_units);
         Units product;
+        if (narrow)
+            return GridNumber::exact(a.m_units * b.m_units, a.m_scale + b.m_scale);
         if (!__builtin_mul_overflow(a.m_units, b.m_units, &product))
             return GridNumber::exact(product, a.m_scale + b.m_scale);
     }
@@ -365,6 +373,24 @@ bool operator==(const GridNumber &a, const GridNumber &b)
     if (a.isEmpty() || b.isEmpty())
         return a.isEmpty() == b.isEmpty();
     return a.value() == b.value();
+}
+
+GridNumber RealNumbers::operator()(quint64 bits)
+{
+    Entry &e = m_entries[size_t((bits * 0x9E3779B97F4A7C15ULL) >> (64 - kBits))];
+    if (e.scale < 0 || e.bits != bits) {
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        const GridNumber n = GridNumber::fromDouble(d);
+        if (n.m_kind != GridNumber::Kind::Exact || n.m_units != static_cast<qint32>(n.m_units))
+            return n;
+        e = {bits, static_cast<qint32>(n.m_units), qint8(n.m_scale)};
+    }
+    GridNumber n;
+    n.m_kind = GridNumber::Kind::Exact;
+    n.m_units = e.units;
+    n.m_scale = e.scale;
+    return n;
 }
 
 } // namespace rt

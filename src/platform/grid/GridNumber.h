@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 namespace rt {
 
@@ -22,6 +23,8 @@ public:
     GridNumber(long long value);
 
     bool isEmpty() const { return m_kind == Kind::Empty; }
+    // Held as a scaled integer: sums of such values do not depend on their order.
+    bool isExact() const { return m_kind == Kind::Exact; }
     Decimal value() const;
     Decimal valueOr(const Decimal &fallback) const { return isEmpty() ? fallback : value(); }
     double toDouble() const;
@@ -46,6 +49,7 @@ public:
     // Division by zero gives empty.
     friend GridNumber operator/(const GridNumber &a, const GridNumber &b);
     GridNumber operator-() const;
+    friend class RealNumbers;
     friend bool operator==(const GridNumber &a, const GridNumber &b);
 
 private:
@@ -58,6 +62,28 @@ private:
     int m_scale = 0;
     Kind m_kind = Kind::Empty;
     std::shared_ptr<const Decimal> m_big;
+};
+
+// GridNumber::fromDouble for many reals: finding a double's shortest decimal is
+// the dear part of summing a column over a million rows, and stored prices and
+// rates repeat, so each bit pattern's number is remembered.
+class RealNumbers
+{
+public:
+    GridNumber operator()(quint64 bits);
+
+private:
+    // the common case, a small scaled integer, is kept in place; anything else
+    // (empty, many digits) is worked out again each time
+    // 16 bytes, so that the table stays in a core's own cache
+    struct Entry
+    {
+        quint64 bits = 0;
+        qint32 units = 0;
+        qint8 scale = -1; // -1: nothing kept
+    };
+    static constexpr int kBits = 14;
+    std::vector<Entry> m_entries = std::vector<Entry>(size_t(1) << kBits);
 };
 
 } // namespace rt

@@ -6,7 +6,8 @@ namespace rt {
 
 GridNumber GridRow::operator[](QStringView column) const
 {
-    return m_store.numberAt(m_index, column);
+    return m_lookup ? m_store.numberAt(m_index, column, *m_lookup)
+                    : m_store.numberAt(m_index, column);
 }
 
 QVariant GridRow::value(QStringView column) const

@@ -35,6 +35,29 @@ public:
     {
         return cellValue(m_rows[size_t(row)].slot, column);
     }
+    // A cell as a number reader needs it, without building a QVariant: no value
+    // (invalid or null), a whole number (bits: its value), a real (bits: the
+    // double's bits), or anything else (ask value()).
+    enum class NumberCell : quint8 { Empty, Whole, Real, Other };
+    NumberCell numberCell(qsizetype row, int column, quint64 &bits) const
+    {
+        const quint32 slot = m_rows[size_t(row)].slot;
+        bits = payloads(slot)[column];
+        switch (kinds(slot)[column]) {
+        case Kind::Invalid:
+        case Kind::Null:
+            return NumberCell::Empty;
+        case Kind::Int64:
+            return NumberCell::Whole;
+        case Kind::Int32:
+            bits = quint64(qint64(qint32(quint32(bits))));
+            return NumberCell::Whole;
+        case Kind::Double:
+            return NumberCell::Real;
+        default:
+            return NumberCell::Other;
+        }
+    }
     // No value, a null or an empty text: what a save leaves out of an insert.
     bool isEmpty(qsizetype row, int column) const;
     RowStatus status(qsizetype row) const { return m_rows[size_t(row)].status; }

@@ -209,6 +209,99 @@ private slots:
         QCOMPARE(evaluations, 53 + 51);
     }
 
+    // A large grid sums while it retrieves, over a few threads and through a
+    // cache of reals; every total must still be the exact row-by-row sum.
+    void largeGridTotalsAreTheExactRowByRowSums()
+    {
+        struct Operands
+        {
+            QVariant count, price, rate;
+            const char *fee; // exact, as the line shows it; empty: no value
+        };
+        const QVariant none;
+        const QList<Operands> table{
+            {500, 12.35, 0.003, "18.525"}, // binary floating point would round this down
+            {-300, 10.5, 0.0003, "-0.945"},
+            {2000000000, 123456789.12, 0.00123456789, "304831575300106.7136"}, // 27 digits
+            {1000, 0.333333333333333, 0.001, "0.333333333333"}, // all 15 digits count
+            {none, 10.0, 0.003, ""},
+            {100, none, 0.003, ""},
+            {100, 2.675, none, ""},
+            {7, 0.07, 1e-10, "0.000000000049"},
+            {3, 2.675, 0.0003, "0.0024075"}, // 2.675 is not a double
+            {123, 99.99, 0.00123456789, "15.183666528495"},
+            {100, -3.3, 0.003, "-0.99"},
+            {0, 5.5, 0.003, "0"},
+            {1, 0.7, 1.0, "0.7"},
+            {2147483647, 0.01, 0.5, "10737418.235"},
+        };
+        const int repeats = 800; // 11,200 rows: a large grid
+        const QDate day(2024, 3, 5);
+        for (int i = 0; i < repeats; ++i)
+            for (const Operands &o : table)
+                QCOMPARE(m_t->execute(u"INSERT INTO RURezadTrade (stockcode, tradecount, "
+                                      "tradeprice, feerate, tradetime) VALUES ('c', ?, ?, ?, ?)"_s,
+                                      {o.count, o.price, o.rate, day}),
+                         0);
+        rt::DataStore ds(fixtures::trades());
+        ds.SetTransObject(m_t.get());
+        QCOMPARE(ds.Retrieve({day}), long(repeats * table.size()));
+
+        // today's way: every operand through its QVariant, summed row after row
+        const auto rowByRow = [&ds] {
+            rt::GridNumber total(0LL);
+            for (long r = 1; r <= ds.RowCount(); ++r) {
+                const auto operand = [&](QStringView c) {
+                    return rt::GridNumber::fromVariant(ds.GetItemValue(r, c));
+                };
+                const rt::GridNumber fee =
+                    operand(u"tradecount") * operand(u"tradeprice") * operand(u"feerate");
+                if (!fee.isEmpty())
+                    total = total + fee;
+            }
+            return total;
+        };
+        for (long r = 1; r <= ds.RowCount(); ++r) {
+            for (QStringView c : {u"tradecount", u"tradeprice", u"feerate"})
+                QCOMPARE(ds.GetItemDecimal(r, c),
+                         rt::GridNumber::fromVariant(ds.GetItemValue(r, c)));
+            QCOMPARE(ds.GetItemString(r, u"fee"),
+                     QString::fromLatin1(table.at((r - 1) % table.size()).fee));
+        }
+        const int feeSum = 1;
+        QCOMPARE(ds.sum(feeSum).toString(), u"243865268830046206.405889502106"_s);
+        QVERIFY(ds.sum(feeSum) == rowByRow());
+
+        // a row added and not saved counts, as an int-typed count
+        const long added = ds.InsertRow(0);
+        QCOMPARE(ds.SetItem(added, u"tradecount"_s, -7), 1);
+        QCOMPARE(ds.SetItem(added, u"tradeprice"_s, 2.5), 1);
+        QCOMPARE(ds.SetItem(added, u"feerate"_s, 0.002), 1);
+        QCOMPARE(ds.sum(feeSum).toString(), u"243865268830046206.370889502106"_s);
+
+        // more distinct reals than the cache holds: each still reads as itself
+        for (int i = 0; i < 20000; ++i) {
+            const long r = ds.InsertRow(0);
+            QCOMPARE(ds.SetItem(r, u"tradecount"_s, i), 1);
+            QCOMPARE(ds.SetItem(r, u"tradeprice"_s, i / 7.0 + 0.01), 1);
+            QCOMPARE(ds.SetItem(r, u"feerate"_s, 0.003), 1);
+        }
+        for (long r = 1; r <= ds.RowCount(); ++r)
+            QCOMPARE(ds.GetItemDecimal(r, u"tradeprice"),
+                     rt::GridNumber::fromVariant(ds.GetItemValue(r, u"tradeprice")));
+        QVERIFY(ds.sum(feeSum) == rowByRow());
+
+        // a fee beyond 128-bit scaled integers: the sum keeps the row order
+        QCOMPARE(m_t->execute(u"INSERT INTO RURezadTrade (stockcode, tradecount, tradeprice, "
+                              "feerate, tradetime) VALUES ('big', 2000000000, 1e30, 0.003, ?)"_s,
+                              {day}),
+                 0);
+        QCOMPARE(ds.Retrieve({day}), long(repeats * table.size() + 1));
+        QVERIFY(!ds.sum(feeSum).isExact());
+        QVERIFY(ds.sum(feeSum) == rowByRow());
+        QCOMPARE(ds.sum(feeSum).toString(), rowByRow().toString());
+    }
+
     void fontsComeFromTheDefinition()
     {
         const rt::GridDefinition def = looks(96, 88);
