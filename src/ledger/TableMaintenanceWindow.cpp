@@ -34,8 +34,7 @@ QPushButton *button(QWidget *window, const QString &name, const QString &caption
 TableMaintenanceWindow::TableMaintenanceWindow(const Layout &layout,
                                                const rt::GridDefinition &definition,
                                                QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, rt::WindowWithoutMaximizeBox)
 {
     setObjectName(layout.name);
     setWindowTitle(layout.title);

@@ -26,17 +26,10 @@ namespace {
 
 const QString kAll = u"全部"_s;
 
-template <class W> W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
 } // namespace
 
 w_rurezad_tradequery::w_rurezad_tradequery(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, rt::WindowWithoutMaximizeBox)
 {
     setObjectName(u"w_rurezad_tradequery"_s);
     setWindowTitle(u"交易记录查询"_s);
@@ -44,7 +37,7 @@ w_rurezad_tradequery::w_rurezad_tradequery(QWidget *parent)
     rt::centreOnScreen(this, 2889, 2492);
 
     // a sorted list the user picks from; its text stays empty until the window opens
-    ddlb_tradedirection = named(new QComboBox(this), u"ddlb_tradedirection"_s);
+    ddlb_tradedirection = rt::named(new QComboBox(this), u"ddlb_tradedirection"_s);
     ddlb_tradedirection->setEditable(false);
     ddlb_tradedirection->setFont(rt::makeFont(u"宋体"_s, 11));
     QStringList directions{kAll, u"买进"_s, u"卖出"_s};
@@ -57,38 +50,38 @@ w_rurezad_tradequery::w_rurezad_tradequery(QWidget *parent)
     ddlb_tradedirection->resize(ddlb_tradedirection->width(),
                                 ddlb_tradedirection->sizeHint().height());
 
-    st_tradedirection = named(new QLabel(u"交易方向:"_s, this), u"st_tradedirection"_s);
+    st_tradedirection = rt::named(new QLabel(u"交易方向:"_s, this), u"st_tradedirection"_s);
     st_tradedirection->setAlignment(Qt::AlignCenter);
     st_tradedirection->setFont(rt::makeFont(u"Tahoma"_s, 10));
     rt::setUnitGeometry(st_tradedirection, 1289, 144, 334, 64);
 
-    rb_stockname = named(new QRadioButton(u"按名称"_s, this), u"rb_stockname"_s);
+    rb_stockname = rt::named(new QRadioButton(u"按名称"_s, this), u"rb_stockname"_s);
     rt::setUnitGeometry(rb_stockname, 494, 144, 306, 80);
 
-    rb_stockcode = named(new QRadioButton(u"按代码"_s, this), u"rb_stockcode"_s);
+    rb_stockcode = rt::named(new QRadioButton(u"按代码"_s, this), u"rb_stockcode"_s);
     rt::setUnitGeometry(rb_stockcode, 151, 144, 306, 80);
     rb_stockcode->setChecked(true);
 
-    cb_query = named(new QPushButton(u"查 询"_s, this), u"cb_query"_s);
+    cb_query = rt::named(new QPushButton(u"查 询"_s, this), u"cb_query"_s);
     cb_query->setFont(rt::makeFont(u"宋体"_s, 11, true));
     rt::setUnitGeometry(cb_query, 2062, 132, 325, 96);
     connect(cb_query, &QPushButton::clicked, this, &w_rurezad_tradequery::cb_query_clicked);
 
-    sle_codename = named(new QLineEdit(this), u"sle_codename"_s);
+    sle_codename = rt::named(new QLineEdit(this), u"sle_codename"_s);
     sle_codename->setFont(rt::makeFont(u"Tahoma"_s, 10));
     rt::setUnitGeometry(sle_codename, 809, 136, 425, 96);
 
-    gb_1 = named(new QGroupBox(u"查询条件"_s, this), u"gb_1"_s);
+    gb_1 = rt::named(new QGroupBox(u"查询条件"_s, this), u"gb_1"_s);
     gb_1->setFont(rt::makeFont(u"黑体"_s, 10));
     rt::setUnitGeometry(gb_1, 18, 64, 2825, 204);
 
     dw_tradequery =
-        named(new rt::DataWindow(dw_stocktrade_report_list(), this), u"dw_tradequery"_s);
+        rt::named(new rt::DataWindow(dw_stocktrade_report_list(), this), u"dw_tradequery"_s);
     dw_tradequery->setScrollBars(false, true);
     dw_tradequery->setReadOnly(true);
     rt::setUnitGeometry(dw_tradequery, 14, 276, 2830, 2100);
 
-    cb_save = named(new QPushButton(u"Close"_s, this), u"cb_save"_s);
+    cb_save = rt::named(new QPushButton(u"Close"_s, this), u"cb_save"_s);
     rt::setUnitGeometry(cb_save, 590, 856, 457, 132);
     rt::setCancelButton(cb_save);
     connect(cb_save, &QPushButton::clicked, this, &w_rurezad_tradequery::cb_save_clicked);

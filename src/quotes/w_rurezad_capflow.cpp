@@ -32,8 +32,7 @@ template <class W> W *place(W *w, const QString &name, int points, QRect units)
 } // namespace
 
 w_rurezad_capflow::w_rurezad_capflow(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, rt::WindowWithoutMaximizeBox)
 {
     setObjectName(u"w_rurezad_capflow"_s);
     setWindowTitle(u"资金流量平台帐号维护"_s);

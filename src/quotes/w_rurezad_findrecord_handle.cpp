@@ -41,8 +41,7 @@ void retrieveMainList()
 } // namespace
 
 w_rurezad_findrecord_handle::w_rurezad_findrecord_handle(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, rt::WindowWithoutMaximizeBox)
 {
     setObjectName(u"w_rurezad_findrecord_handle"_s);
     setWindowTitle(u"行情查询记录维护"_s);

@@ -12,8 +12,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 w_rurezad_about::w_rurezad_about(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, rt::WindowWithoutMaximizeBox)
 {
     setObjectName(u"w_rurezad_about"_s);
     setWindowTitle(u"关于青鸾股票助手"_s);

@@ -16,8 +16,7 @@ const QColor kInactiveBorder(212, 208, 200);
 } // namespace
 
 w_rurezad_help::w_rurezad_help(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, rt::WindowWithoutMaximizeBox)
 {
     setObjectName(u"w_rurezad_help"_s);
     setWindowTitle(u"青鸾股票助手帮助手册"_s);

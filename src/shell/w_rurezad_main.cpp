@@ -39,15 +39,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-template <class W> W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
 QLabel *text(QWidget *parent, const QString &name, const QString &caption, const QFont &font)
 {
-    auto *l = named(new QLabel(caption, parent), name);
+    auto *l = rt::named(new QLabel(caption, parent), name);
     l->setFont(font);
     return l;
 }
@@ -62,9 +56,9 @@ w_rurezad_main::w_rurezad_main(QWidget *parent)
                     rt::Settings::value(u"ProductPageAddress"_s) + u" 了解版本更新信息。"_s;
     setWindowTitle(u"青鸾股票助手V3.0 ---股民炒股的好帮手！"_s);
     setWindowIcon(loadIcon(u"RURezad.ico"_s));
-    setStatusBar(named(new QStatusBar(this), u"statusbar"_s));
+    setStatusBar(rt::named(new QStatusBar(this), u"statusbar"_s));
     menu = new m_rurezad_main(this);
-    client = named(new QWidget(this), u"client"_s);
+    client = rt::named(new QWidget(this), u"client"_s);
     setCentralWidget(client);
     client->installEventFilter(this);
     createControls();
@@ -85,31 +79,31 @@ void w_rurezad_main::createControls()
     QWidget *c = client;
     const QFont song10 = rt::makeFont(u"宋体"_s, 10);
 
-    mdi_1 = named(new QMdiArea(c), u"mdi_1"_s);
+    mdi_1 = rt::named(new QMdiArea(c), u"mdi_1"_s);
     mdi_1->setGeometry(0, 0, 0, 0); // takes no part in the layout
 
-    ole_1 = named(new rt::WebBrowser(c), u"ole_1"_s);
+    ole_1 = rt::named(new rt::WebBrowser(c), u"ole_1"_s);
     rt::setUnitGeometry(ole_1, 3726, 140, 928, 2568);
 
     st_34 = text(c, u"st_34"_s, u"查询或设置数据时请先选择日期"_s, rt::makeFont(u"Tahoma"_s, 8));
     rt::setUnitGeometry(st_34, 219, 828, 777, 68);
 
-    tab_1 = named(new QTabWidget(c), u"tab_1"_s);
+    tab_1 = rt::named(new QTabWidget(c), u"tab_1"_s);
     tab_1->setFont(song10);
     tab_1->tabBar()->setExpanding(false);
     rt::setUnitGeometry(tab_1, 1143, 180, 2533, 2524);
     createPages();
 
-    st_frame = named(new QLabel(c), u"st_frame"_s);
+    st_frame = rt::named(new QLabel(c), u"st_frame"_s);
     st_frame->setStyleSheet(u"QLabel { border: 1px solid rgb(192, 220, 192); }"_s);
     rt::setUnitGeometry(st_frame, 5, 16, 96, 2748);
 
     st_queryrecord = text(c, u"st_queryrecord"_s, u"查询记录:"_s, rt::makeFont(u"宋体"_s, 11));
     rt::setUnitGeometry(st_queryrecord, 142, 1252, 329, 68);
 
-    rb_name = named(new QRadioButton(u"按名称"_s, c), u"rb_name"_s);
+    rb_name = rt::named(new QRadioButton(u"按名称"_s, c), u"rb_name"_s);
     rt::setUnitGeometry(rb_name, 777, 976, 270, 96);
-    rb_code = named(new QRadioButton(u"按代码"_s, c), u"rb_code"_s);
+    rb_code = rt::named(new QRadioButton(u"按代码"_s, c), u"rb_code"_s);
     rt::setUnitGeometry(rb_code, 480, 976, 270, 96);
     m_lookupBy = new QButtonGroup(this);
     m_lookupBy->addButton(rb_name);
@@ -123,15 +117,15 @@ void w_rurezad_main::createControls()
     st_2 = text(c, u"st_2"_s, u"(双击可显示即时行情)"_s, rt::makeFont(u"宋体"_s, 9));
     rt::setUnitGeometry(st_2, 485, 1256, 640, 52);
 
-    cb_findstock = named(new QPushButton(u"查询即时行情"_s, c), u"cb_findstock"_s);
+    cb_findstock = rt::named(new QPushButton(u"查询即时行情"_s, c), u"cb_findstock"_s);
     cb_findstock->setFont(rt::makeFont(u"宋体"_s, 11, true));
     rt::setUnitGeometry(cb_findstock, 585, 1104, 521, 100);
 
-    sle_stock = named(new QLineEdit(c), u"sle_stock"_s);
+    sle_stock = rt::named(new QLineEdit(c), u"sle_stock"_s);
     sle_stock->setFont(song10);
     rt::setUnitGeometry(sle_stock, 133, 1108, 443, 92);
 
-    dw_stockrecord = named(new rt::DataWindow(::dw_stockrecord(), c), u"dw_stockrecord"_s);
+    dw_stockrecord = rt::named(new rt::DataWindow(::dw_stockrecord(), c), u"dw_stockrecord"_s);
     dw_stockrecord->setScrollBars(false, true);
     dw_stockrecord->setFont(rt::makeFont(u"Tahoma"_s, 9));
     dw_stockrecord->view()->horizontalHeader()->setFont(song10);
@@ -140,21 +134,21 @@ void w_rurezad_main::createControls()
     st_stockselect = text(c, u"st_stockselect"_s, u"股票权证:"_s, rt::makeFont(u"Tahoma"_s, 10));
     rt::setUnitGeometry(st_stockselect, 142, 996, 334, 76);
 
-    gb_2 = named(new QGroupBox(c), u"gb_2"_s);
+    gb_2 = rt::named(new QGroupBox(c), u"gb_2"_s);
     rt::setUnitGeometry(gb_2, 114, 904, 1015, 336);
 
-    gb_1 = named(new QGroupBox(c), u"gb_1"_s);
+    gb_1 = rt::named(new QGroupBox(c), u"gb_1"_s);
     gb_1->setFont(rt::makeFont(u"宋体"_s, 10, true));
     rt::setUnitGeometry(gb_1, 1134, 124, 2565, 2600);
 
-    dw_timebar = named(new u_timebar_98(c), u"dw_timebar"_s);
+    dw_timebar = rt::named(new u_timebar_98(c), u"dw_timebar"_s);
     rt::setUnitGeometry(dw_timebar, 114, 120, 1015, 784);
     connect(dw_timebar, &u_timebar_98::clicked, this, &w_rurezad_main::dw_timebar_clicked);
 
     p_qzlogo = makePicture(c, u"p_qzlogo"_s, u"DIZuvurIroz\\RURezadLogo.jpg"_s);
     rt::setUnitGeometry(p_qzlogo, 3913, 2288, 402, 320);
 
-    cb_close = named(new QPushButton(u"Close"_s, c), u"cb_close"_s);
+    cb_close = rt::named(new QPushButton(u"Close"_s, c), u"cb_close"_s);
     rt::setUnitGeometry(cb_close, 3995, 2448, 315, 132);
     rt::setCancelButton(cb_close);
     connect(cb_close, &QPushButton::clicked, this, &w_rurezad_main::cb_close_clicked);

@@ -80,6 +80,19 @@ template <class W> W *OpenWithParm(const QString &parm, QWidget *parent = nullpt
     return Open<W>(parent);
 }
 
+// The frame of the secondary windows: title bar, control menu, minimize and
+// close boxes, no maximize box.
+inline constexpr Qt::WindowFlags WindowWithoutMaximizeBox =
+    Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+    Qt::WindowCloseButtonHint;
+
+// Gives a control its documented name, by which handlers and tests find it.
+template <class W> W *named(W *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
 // Makes `button` the window's cancel button: Esc anywhere in its window presses it.
 void setCancelButton(QAbstractButton *button);
 
