@@ -4,10 +4,8 @@
 
 #include <QAction>
 #include <QDir>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QOpenGLWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -25,17 +23,6 @@ WebBrowser::WebBrowser(QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The page view draws into a texture. A window learns that it holds such a
-    // child when the child is made; learning it after it is on screen would make
-    // it recreate its native window (and lose its activation). This hidden stand-in
-    // tells it from the start.
-    // Platforms without OpenGL (offscreen) draw the view without one.
-    static const bool drawsWithOpenGL =
-        !QStringList{u"offscreen"_s, u"minimal"_s}.contains(QGuiApplication::platformName());
-    if (drawsWithOpenGL) {
-        m_textureStandIn = new QOpenGLWidget(this);
-        m_textureStandIn->hide();
-    }
 }
 
 WebBrowser::~WebBrowser()
@@ -90,7 +77,6 @@ void WebBrowser::createView()
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, &WebBrowser::showContextMenu);
     layout()->addWidget(m_view);
-    delete m_textureStandIn;
 
     // focus and Tab reach the view where they reached the control
     const bool hadFocus = hasFocus();

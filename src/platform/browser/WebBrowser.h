@@ -56,7 +56,6 @@ private:
 
     QWebEngineProfile *m_profile = nullptr;
     QWebEngineView *m_view = nullptr;
-    QPointer<QWidget> m_textureStandIn;
     QPointer<QWidget> m_keySource;
     // what was asked for before the view existed: an address, or page text
     struct Pending

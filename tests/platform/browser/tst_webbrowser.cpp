@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
@@ -189,6 +190,26 @@ private slots:
         QCOMPARE(window.winId(), native);
         QCOMPARE(QApplication::activeWindow(), &window);
         QVERIFY(edit->hasFocus());
+    }
+
+    void thePageIsDrawnOnScreen()
+    {
+        // read back from the display, not from the widgets: what the user sees
+        m_server.setPage("/red", "<html><head><title>red</title></head>"
+                                 "<body style=\"margin:0;background:#ff0000\"></body></html>");
+        QWidget window;
+        auto *browser = new rt::WebBrowser(&window);
+        browser->setGeometry(0, 0, 400, 300);
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        browser->Navigate(m_server.url(u"/red"_s).toString());
+        QTRY_COMPARE_WITH_TIMEOUT(browser->view()->title(), u"red"_s, kWait);
+        const auto centre = [&] {
+            const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+            return shot.isNull() ? QColor() : shot.pixelColor(shot.rect().center());
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(centre(), QColor(Qt::red), kWait);
     }
 
     void contextMenuGoesBackAndForward()
