@@ -146,20 +146,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    int rows = 1000000;
-    int history = 100000;
-    QString dir;
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == u"--rows"_s)
-            rows = args.at(i + 1).toInt();
-        else if (args.at(i) == u"--history"_s)
-            history = args.at(i + 1).toInt();
-        else if (args.at(i) == u"--dir"_s)
-            dir = args.at(i + 1);
-    }
+    const int rows = bench::option(args, u"--rows"_s, u"1000000"_s).toInt();
+    const int history = bench::option(args, u"--history"_s, u"100000"_s).toInt();
     QTemporaryDir temp;
-    if (dir.isEmpty())
-        dir = temp.path();
+    const QString dir = bench::option(args, u"--dir"_s, temp.path());
     QDir::setCurrent(dir);
     const QString file = QDir(dir).filePath(u"DIZuvurIrozDB.mdb"_s);
 

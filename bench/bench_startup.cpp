@@ -75,20 +75,10 @@ int main(int argc, char **argv)
 
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    int runs = 5;
-    int rows = 100000;
-    QString dir;
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == u"--runs"_s)
-            runs = args.at(i + 1).toInt();
-        else if (args.at(i) == u"--rows"_s)
-            rows = args.at(i + 1).toInt();
-        else if (args.at(i) == u"--dir"_s)
-            dir = args.at(i + 1);
-    }
+    const int runs = bench::option(args, u"--runs"_s, u"5"_s).toInt();
+    const int rows = bench::option(args, u"--rows"_s, u"100000"_s).toInt();
     QTemporaryDir temp;
-    if (dir.isEmpty())
-        dir = temp.path();
+    const QString dir = bench::option(args, u"--dir"_s, temp.path());
     bench::TradeData data;
     QString error;
     if (!bench::generateTrades(QDir(dir).filePath(u"DIZuvurIrozDB.mdb"_s), rows, data, error)) {

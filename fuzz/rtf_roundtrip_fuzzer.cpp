@@ -12,13 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-QString rawText(const QTextDocument &doc)
-{
-    return doc.toRawText();
-}
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     startQtForFuzzing("rtf_roundtrip_fuzzer");
@@ -36,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QTextCursor backCursor(&back);
     if (!rt::RtfReader::insert(rtf, backCursor))
         std::abort();
-    if (rawText(back) != rawText(doc)) {
+    if (back.toRawText() != doc.toRawText()) {
         std::fprintf(stderr, "round trip changed the text\nread:  %s\nagain: %s\n",
-                     rawText(doc).toUtf8().constData(), rawText(back).toUtf8().constData());
+                     doc.toRawText().toUtf8().constData(), back.toRawText().toUtf8().constData());
         std::abort();
     }
     return 0;

@@ -26,30 +26,7 @@ namespace {
 // escaped along with the characters of the markup itself.
 QString attributeText(const QString &value)
 {
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case u'&':
-            out += u"&amp;"_s;
-            break;
-        case u'<':
-            out += u"&lt;"_s;
-            break;
-        case u'>':
-            out += u"&gt;"_s;
-            break;
-        case u'"':
-            out += u"&quot;"_s;
-            break;
-        case u'\'':
-            out += u"&#39;"_s;
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return value.toHtmlEscaped().replace(u'\'', u"&#39;"_s);
 }
 
 const QString kFieldStyle =
