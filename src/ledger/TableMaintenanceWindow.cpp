@@ -5,6 +5,7 @@
 #include "platform/grid/GridSave.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/Paths.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
@@ -16,20 +17,6 @@
 #include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-QPushButton *button(QWidget *window, const QString &name, const QString &caption,
-                    const TableMaintenanceWindow::Place &p, const QFont &font)
-{
-    auto *b = new QPushButton(caption, window);
-    b->setObjectName(name);
-    b->setFont(font);
-    rt::setUnitGeometry(b, p.x, p.y, p.width, p.height);
-    return b;
-}
-
-} // namespace
 
 TableMaintenanceWindow::TableMaintenanceWindow(const Layout &layout,
                                                const rt::GridDefinition &definition,
@@ -44,17 +31,19 @@ TableMaintenanceWindow::TableMaintenanceWindow(const Layout &layout,
         setFixedSize(size());
 
     const QFont captions = rt::makeFont(u"宋体"_s, 10, true);
-    m_save = button(this, layout.saveName, u"保存"_s, layout.save, captions);
-    m_delete = button(this, u"cb_deletebuy"_s, u"删除"_s, layout.remove, captions);
-    m_insert = button(this, u"cb_insertbuy"_s, u"新增"_s, layout.insert, captions);
+    m_save = rt::makeControl<QPushButton>(this, layout.saveName, u"保存"_s, captions, layout.save);
+    m_delete =
+        rt::makeControl<QPushButton>(this, u"cb_deletebuy"_s, u"删除"_s, captions, layout.remove);
+    m_insert =
+        rt::makeControl<QPushButton>(this, u"cb_insertbuy"_s, u"新增"_s, captions, layout.insert);
     m_grid = new rt::DataWindow(definition, this);
     m_grid->setObjectName(definition.name);
     m_grid->setScrollBars(false, true);
     m_grid->setFont(rt::makeFont(u"宋体"_s, layout.cellPoints));
     m_grid->view()->horizontalHeader()->setFont(rt::makeFont(u"宋体"_s, layout.headerPoints));
-    rt::setUnitGeometry(m_grid, layout.grid.x, layout.grid.y, layout.grid.width,
-                        layout.grid.height);
-    m_close = button(this, u"cb_close"_s, u"Close"_s, layout.close, font());
+    rt::setUnitGeometry(m_grid, layout.grid.x(), layout.grid.y(), layout.grid.width(),
+                        layout.grid.height());
+    m_close = rt::makeControl<QPushButton>(this, u"cb_close"_s, u"Close"_s, font(), layout.close);
     // earlier controls lie on top: the grid hides the Close button
     rt::stackInCreationOrder({m_save, m_delete, m_insert, m_grid, m_close});
     rt::setCancelButton(m_close);

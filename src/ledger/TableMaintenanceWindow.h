@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -17,11 +18,7 @@ class TableMaintenanceWindow : public QWidget
     Q_OBJECT
 
 public:
-    // Where a control stands, in layout units.
-    struct Place
-    {
-        int x, y, width, height;
-    };
+    // Places of the controls are in layout units.
     struct Layout
     {
         QString name;
@@ -29,7 +26,7 @@ public:
         int width, height;
         bool resizable;
         QString saveName;
-        Place save, remove, insert, grid, close;
+        QRect save, remove, insert, grid, close;
         int headerPoints, cellPoints;
     };
 

@@ -7,6 +7,7 @@
 #include "platform/grid/DataWindow.h"
 #include "platform/grid/GridSave.h"
 #include "platform/sys/Convert.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/MainFunctions.h"
@@ -38,17 +39,6 @@ struct TradePage::Half
 
 namespace {
 
-template <class W>
-W *control(QWidget *page, const QString &name, const QString &caption, int x, int y, int width,
-           int height, const QFont &font)
-{
-    auto *w = new W(caption, page);
-    w->setObjectName(name);
-    w->setFont(font);
-    rt::setUnitGeometry(w, x, y, width, height);
-    return w;
-}
-
 rt::DataWindow *grid(QWidget *page, const rt::GridDefinition &definition, int x, int y, int width,
                      int height)
 {
@@ -68,23 +58,26 @@ TradePage::TradePage(QWidget *parent)
     const QFont song = rt::makeFont(u"宋体"_s, 10);
     const QFont label = rt::makeFont(u"黑体"_s, 10, false, true);
 
-    cb_salesave =
-        control<QPushButton>(this, u"cb_salesave"_s, u"保存"_s, 1280, 1192, 343, 88, song);
-    st_36 = control<QLabel>(this, u"st_36"_s, u"（双击记录可显示即时行情）"_s, 1646, 1208, 786, 60,
-                            song);
-    cb_tradequery =
-        control<QPushButton>(this, u"cb_tradequery"_s, u"交易记录查询"_s, 1979, 12, 457, 84, song);
+    cb_salesave = rt::makeControl<QPushButton>(this, u"cb_salesave"_s, u"保存"_s, song,
+                                               {1280, 1192, 343, 88});
+    st_36 = rt::makeControl<QLabel>(this, u"st_36"_s, u"（双击记录可显示即时行情）"_s, song,
+                                    {1646, 1208, 786, 60});
+    cb_tradequery = rt::makeControl<QPushButton>(this, u"cb_tradequery"_s, u"交易记录查询"_s, song,
+                                                 {1979, 12, 457, 84});
     dw_stocksale = grid(this, ::dw_stocksale(), 5, 1292, 2473, 1092);
-    cb_deletesale =
-        control<QPushButton>(this, u"cb_deletesale"_s, u"删除"_s, 713, 1192, 297, 88, song);
-    cb_insertsale =
-        control<QPushButton>(this, u"cb_insertsale"_s, u"新增"_s, 407, 1192, 297, 88, song);
-    cb_deletebuy = control<QPushButton>(this, u"cb_deletebuy"_s, u"删除"_s, 713, 12, 297, 84, song);
-    cb_insertbuy = control<QPushButton>(this, u"cb_insertbuy"_s, u"新增"_s, 407, 12, 297, 84, song);
-    st_5 = control<QLabel>(this, u"st_5"_s, u"卖出记录："_s, 5, 1212, 416, 64, label);
-    cb_buysave = control<QPushButton>(this, u"cb_buysave"_s, u"保存"_s, 1280, 12, 343, 84, song);
+    cb_deletesale = rt::makeControl<QPushButton>(this, u"cb_deletesale"_s, u"删除"_s, song,
+                                                 {713, 1192, 297, 88});
+    cb_insertsale = rt::makeControl<QPushButton>(this, u"cb_insertsale"_s, u"新增"_s, song,
+                                                 {407, 1192, 297, 88});
+    cb_deletebuy =
+        rt::makeControl<QPushButton>(this, u"cb_deletebuy"_s, u"删除"_s, song, {713, 12, 297, 84});
+    cb_insertbuy =
+        rt::makeControl<QPushButton>(this, u"cb_insertbuy"_s, u"新增"_s, song, {407, 12, 297, 84});
+    st_5 = rt::makeControl<QLabel>(this, u"st_5"_s, u"卖出记录："_s, label, {5, 1212, 416, 64});
+    cb_buysave =
+        rt::makeControl<QPushButton>(this, u"cb_buysave"_s, u"保存"_s, song, {1280, 12, 343, 84});
     dw_stockbuy = grid(this, ::dw_stockbuy(), 5, 104, 2473, 1056);
-    st_4 = control<QLabel>(this, u"st_4"_s, u"买入记录："_s, 9, 20, 434, 72, label);
+    st_4 = rt::makeControl<QLabel>(this, u"st_4"_s, u"买入记录："_s, label, {9, 20, 434, 72});
     rt::stackInCreationOrder({cb_salesave, st_36, cb_tradequery, dw_stocksale, cb_deletesale,
                               cb_insertsale, cb_deletebuy, cb_insertbuy, st_5, cb_buysave,
                               dw_stockbuy, st_4});

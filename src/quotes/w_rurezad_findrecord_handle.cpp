@@ -5,6 +5,7 @@
 #include "platform/grid/GridSave.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/Paths.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
@@ -22,11 +23,8 @@ namespace {
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int y)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFont(rt::makeFont(u"宋体"_s, 10, true));
-    rt::setUnitGeometry(b, 1088, y, 297, 92);
-    return b;
+    return rt::makeControl<QPushButton>(parent, name, caption, rt::makeFont(u"宋体"_s, 10, true),
+                                        {1088, y, 297, 92});
 }
 
 // The history list of the main window follows every change made here.
@@ -60,10 +58,8 @@ w_rurezad_findrecord_handle::w_rurezad_findrecord_handle(QWidget *parent)
     dw_stockrecord_handle->view()->horizontalHeader()->setFont(rt::makeFont(u"宋体"_s, 11));
     rt::setUnitGeometry(dw_stockrecord_handle, 14, 8, 1010, 1220);
 
-    cb_close = new QPushButton(u"Close"_s, this);
-    cb_close->setObjectName(u"cb_close"_s);
-    cb_close->setFont(rt::makeFont(u"Tahoma"_s, 12));
-    rt::setUnitGeometry(cb_close, 334, 768, 457, 132);
+    cb_close = rt::makeControl<QPushButton>(this, u"cb_close"_s, u"Close"_s,
+                                            rt::makeFont(u"Tahoma"_s, 12), {334, 768, 457, 132});
     rt::setCancelButton(cb_close);
 
     // earlier controls lie on top: the grid covers the hidden Close button
