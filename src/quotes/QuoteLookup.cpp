@@ -64,14 +64,14 @@ void lookUpQuote(rt::Transaction &sqlca, dz::MainFunctions &main, const QString 
         rt::MessageBox(u"提示"_s, u"----无此股票名称,请检查!"_s);
         return;
     }
-    strstockcode = storedStock(sqlca, u"StockName"_s, strstockname).value(0).toString();
+    // read once: the quote and the history row name the same stored row
+    const QVariantList stock = storedStock(sqlca, u"StockName"_s, strstockname);
+    strstockcode = stock.value(0).toString();
     main.uf_display_webpage(strstockcode);
     intcount =
         countOf(sqlca, u"SELECT count(*) FROM RURezadRecord WHERE StockName = ?"_s, strstockname);
     if (intcount != 0)
         return; // the name is in the history already
-    const QVariantList stock = storedStock(sqlca, u"StockName"_s, strstockname);
-    strstockcode = stock.value(0).toString();
     strstockname = stock.value(1).toString();
     main.uf_append_history(strstockcode, strstockname);
 }
