@@ -11,6 +11,7 @@
 #include "platform/ui/KeyCode.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
+#include "quotes/QuoteSites.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -66,7 +67,7 @@ QString w_rurezad_analyse::loginPage(const QString &host, const QString &account
                                      const QString &stockcode)
 {
     const QString root = u"http://"_s + host;
-    const QString market = stockcode.startsWith(u'0') ? u"SZ"_s : u"SH"_s;
+    const QString market = isShenzhenCode(stockcode) ? u"SZ"_s : u"SH"_s;
     const QString stockPage = root + u"/StockList.asp?code="_s + market + stockcode;
     return u"<html ><body onload='mail.submit()'><img src=connecting.jpg>"
            u"<form id='form1' name=mail method='post' action='"_s +
