@@ -63,20 +63,18 @@ void w_rurezad_main::openAnalysisWindow(const QString &strstockcode)
 void w_rurezad_main::uf_append_history(const QString &stockcode, const QString &stockname)
 {
     insertHistoryRow(*dz::sqlca, stockcode, stockname);
-    // the list reads over the same connection: the pending row shows on top at once
-    dw_stockrecord->SetTransObject(dz::sqlca);
+    // the list is bound to the same connection for the run: the pending row shows
+    // on top at once
     dw_stockrecord->Retrieve();
 }
 
 void w_rurezad_main::cb_findstock_clicked()
 {
-    dw_stockrecord->SetTransObject(dz::sqlca);
     lookUpQuote(*dz::sqlca, *this, sle_stock->text(), rb_code->isChecked(), LookupTrigger::Button);
 }
 
 void w_rurezad_main::sle_stock_keyenter()
 {
-    dw_stockrecord->SetTransObject(dz::sqlca);
     lookUpQuote(*dz::sqlca, *this, sle_stock->text(), rb_code->isChecked(), LookupTrigger::Enter);
 }
 
