@@ -24,7 +24,6 @@ void w_rurezad_main::dw_timebar_clicked(int xpos, int ypos, int row, const QStri
 void w_rurezad_main::loadWorkingDay(const QDate &day, bool atStart)
 {
     dz::daworkdateglobal = day;
-    gb_1->setTitle(QString());
     gb_1->setTitle(rt::String(day)); // no day leaves it empty
     tabpage_1->loadDay(day);
     if (atStart)
