@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -99,14 +98,10 @@ public:
                u"ON RURezadTrade (tradetime, direction)"_s);
     }
 
-    QVariant lastInsertId(QSqlDatabase &db, QSqlQuery &insert) const override
+    // Reached when the driver cannot tell the key (QODBC): Transaction::lastInsertId
+    // has already asked one that can (QSQLITE)
+    QVariant lastInsertId(QSqlDatabase &db, QSqlQuery &) const override
     {
-        // QSQLITE knows the key; QODBC has no such feature and says so on every call
-        if (db.driver()->hasFeature(QSqlDriver::LastInsertId)) {
-            const QVariant id = insert.lastInsertId();
-            if (id.isValid())
-                return id;
-        }
         QSqlQuery q(db);
         if (q.exec(u"SELECT last_insert_rowid()"_s) && q.next())
             return q.value(0);

@@ -250,12 +250,7 @@ int Transaction::commit()
     }
     if (!control(Control::Commit)) {
         // still pending unless SQLite ended the transaction: the caller rolls back
-        const QString text = SQLErrText;
-        const long code = SQLDBCode;
         keepTransactionOpen();
-        SQLCode = -1;
-        SQLErrText = text;
-        SQLDBCode = code;
         return SQLCode;
     }
     m_pendingWrites = false;

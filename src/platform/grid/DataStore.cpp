@@ -167,20 +167,13 @@ long DataStore::readByQuery(const QString &sql, const QVariantList &values)
         m_error = m_trans->SQLErrText;
         return -1;
     }
-    // result columns by name, else by place
     const QSqlRecord record = q.record();
+    std::vector<int> from;
+    if (!resultColumns(
+            m_def, record.count(), [&](const QString &name) { return record.indexOf(name); }, from,
+            m_error))
+        return -1;
     const int n = m_rows.columnCount();
-    std::vector<int> from(static_cast<size_t>(n));
-    for (int c = 0; c < n; ++c) {
-        int i = record.indexOf(m_def.columns.at(c).name);
-        if (i < 0)
-            i = c < record.count() ? c : -1;
-        if (i < 0) {
-            m_error = u"the SELECT gives no column "_s + m_def.columns.at(c).name;
-            return -1;
-        }
-        from[size_t(c)] = i;
-    }
     RowBuffer::Loader load(m_rows);
     while (q.next()) {
         load.beginRow();

@@ -377,6 +377,8 @@ bool operator==(const GridNumber &a, const GridNumber &b)
 
 GridNumber RealNumbers::operator()(quint64 bits)
 {
+    if (m_entries.empty())
+        m_entries.resize(size_t(1) << kBits);
     Entry &e = m_entries[size_t((bits * 0x9E3779B97F4A7C15ULL) >> (64 - kBits))];
     if (e.scale < 0 || e.bits != bits) {
         double d;

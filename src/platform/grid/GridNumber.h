@@ -83,7 +83,9 @@ private:
         qint8 scale = -1; // -1: nothing kept
     };
     static constexpr int kBits = 14;
-    std::vector<Entry> m_entries = std::vector<Entry>(size_t(1) << kBits);
+    // made on first use: every grid holds one, and a grid that reads no real as a
+    // number never needs it
+    std::vector<Entry> m_entries;
 };
 
 } // namespace rt

@@ -1,6 +1,30 @@
 #include "platform/grid/RowLoader.h"
 
+#include "platform/grid/GridDefinition.h"
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace rt {
+
+bool resultColumns(const GridDefinition &definition, int count,
+                   const std::function<int(const QString &)> &indexOf, std::vector<int> &from,
+                   QString &error)
+{
+    const int n = int(definition.columns.size());
+    from.assign(size_t(n), -1);
+    for (int c = 0; c < n; ++c) {
+        const QString &name = definition.columns.at(c).name;
+        int i = indexOf(name);
+        if (i < 0)
+            i = c < count ? c : -1;
+        if (i < 0) {
+            error = u"the SELECT gives no column "_s + name;
+            return false;
+        }
+        from[size_t(c)] = i;
+    }
+    return true;
+}
 
 RowBuffer::Loader::Loader(RowBuffer &rows)
     : m_rows(rows)

@@ -5,9 +5,19 @@
 #include <QHashFunctions>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace rt {
+
+struct GridDefinition;
+
+// Where each of the definition's columns lies in a result of `count` columns:
+// where `indexOf` finds its name, else in its own place. False, with `error`
+// set, when a column is in neither.
+bool resultColumns(const GridDefinition &definition, int count,
+                   const std::function<int(const QString &)> &indexOf, std::vector<int> &from,
+                   QString &error);
 
 // Fills a RowBuffer with stored rows as fast as a database hands them over.
 // Equal texts share one string: they are recognised by their bytes (in

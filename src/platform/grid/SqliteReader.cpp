@@ -129,24 +129,23 @@ long SqliteReader::read(Transaction &transaction, const QString &sql, const QVar
         }
     }
 
-    // result columns by name, else by place
     const int count = sqlite3_column_count(stmt.get());
-    const int n = rows.columnCount();
-    std::vector<int> from(size_t(n), -1);
-    for (int c = 0; c < n; ++c) {
-        const QString &name = definition.columns.at(c).name;
-        for (int i = 0; i < count && from[size_t(c)] < 0; ++i)
-            if (columnName(stmt.get(), i).compare(name, Qt::CaseInsensitive) == 0)
-                from[size_t(c)] = i;
-        if (from[size_t(c)] < 0 && c < count)
-            from[size_t(c)] = c;
-        if (from[size_t(c)] < 0) {
-            // the driver would have run the statement before this was found out
-            transaction.reportOk();
-            error = u"the SELECT gives no column "_s + name;
-            return -1;
-        }
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << columnName(stmt.get(), i);
+    std::vector<int> from;
+    const auto indexOf = [&](const QString &name) {
+        for (int i = 0; i < count; ++i)
+            if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    if (!resultColumns(definition, count, indexOf, from, error)) {
+        // the driver would have run the statement before this was found out
+        transaction.reportOk();
+        return -1;
     }
+    const int n = rows.columnCount();
 
     RowBuffer::Loader load(rows);
     for (bool first = true;; first = false) {
