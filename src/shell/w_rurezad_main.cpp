@@ -49,7 +49,8 @@ QLabel *text(QWidget *parent, const QString &name, const QString &caption, const
 
 // The group box's caption lies in the strip above the tab control, which covers
 // the box. Where the caption's font is taller than that strip, the box rises just
-// enough (its lower edge stays) for the working day to show whole.
+// enough for the working day to show whole; it keeps its size, and still frames
+// the tab control.
 void keepCaptionAbove(QGroupBox *box, const QWidget *below)
 {
     QStyleOptionGroupBox option;
@@ -63,11 +64,10 @@ void keepCaptionAbove(QGroupBox *box, const QWidget *below)
     const int top = std::max(0, below->y() - 1 - label.bottom());
     if (top >= box->y())
         return;
-    const QRect units = rt::unitGeometry(box);
     int y = rt::pixelsToUnitsY(top);
     while (y > 0 && rt::unitsToPixelsY(y) > top)
         --y;
-    rt::setUnitGeometry(box, units.x(), y, units.width(), units.height() + units.y() - y);
+    rt::setUnitY(box, y);
 }
 
 } // namespace
