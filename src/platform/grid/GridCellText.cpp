@@ -6,8 +6,9 @@
 #include <cmath>
 
 namespace rt {
+namespace {
 
-int cellTextLeft(const QRect &cell, Qt::Alignment alignment, qreal textWidth)
+int textLeft(const QRect &cell, Qt::Alignment alignment, qreal textWidth)
 {
     const QRect room = cell.adjusted(kCellTextMargin, 0, -kCellTextMargin, 0);
     const int width = int(std::ceil(textWidth));
@@ -20,13 +21,15 @@ int cellTextLeft(const QRect &cell, Qt::Alignment alignment, qreal textWidth)
     return room.left();
 }
 
+} // namespace
+
 void drawCellText(QPainter *painter, const QRect &cell, Qt::Alignment alignment,
                   const QString &text)
 {
     if (text.isEmpty())
         return;
     const qreal width = QFontMetricsF(painter->font()).horizontalAdvance(text);
-    const QRect line(cellTextLeft(cell, alignment, width), cell.top(), int(std::ceil(width)) + 1,
+    const QRect line(textLeft(cell, alignment, width), cell.top(), int(std::ceil(width)) + 1,
                      cell.height());
     painter->save();
     painter->setClipRect(cell, Qt::IntersectClip);

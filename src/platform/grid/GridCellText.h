@@ -16,7 +16,4 @@ constexpr int kCellTextMargin = 2;
 void drawCellText(QPainter *painter, const QRect &cell, Qt::Alignment alignment,
                   const QString &text);
 
-// Where drawCellText puts the text's left end.
-int cellTextLeft(const QRect &cell, Qt::Alignment alignment, qreal textWidth);
-
 } // namespace rt
