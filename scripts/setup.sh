@@ -11,7 +11,7 @@ PACKAGES=(
   unixodbc unixodbc-dev libsqliteodbc
   libsimpleini-dev libsodium-dev libboost-dev
   sqlite3 libsqlite3-dev
-  fonts-noto-cjk fonts-liberation2 xvfb xauth openbox x11-utils
+  fonts-noto-cjk fonts-arphic-uming fonts-wine fonts-liberation2 xvfb xauth openbox x11-utils
   clang libclang-rt-14-dev
 )
 

@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -44,6 +45,29 @@ QLabel *text(QWidget *parent, const QString &name, const QString &caption, const
     auto *l = rt::named(new QLabel(caption, parent), name);
     l->setFont(font);
     return l;
+}
+
+// The group box's caption lies in the strip above the tab control, which covers
+// the box. Where the caption's font is taller than that strip, the box rises just
+// enough for the working day to show whole; it keeps its size, and still frames
+// the tab control.
+void keepCaptionAbove(QGroupBox *box, const QWidget *below)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = u"2000/12/29"_s;
+    option.lineWidth = 1;
+    option.textAlignment = box->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect label =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const int top = std::max(0, below->y() - 1 - label.bottom());
+    if (top >= box->y())
+        return;
+    int y = rt::pixelsToUnitsY(top);
+    while (y > 0 && rt::unitsToPixelsY(y) > top)
+        --y;
+    rt::setUnitY(box, y);
 }
 
 } // namespace
@@ -140,6 +164,7 @@ void w_rurezad_main::createControls()
     gb_1 = rt::named(new QGroupBox(c), u"gb_1"_s);
     gb_1->setFont(rt::makeFont(u"宋体"_s, 10, true));
     rt::setUnitGeometry(gb_1, 1134, 124, 2565, 2600);
+    keepCaptionAbove(gb_1, tab_1);
 
     dw_timebar = rt::named(new u_timebar_98(c), u"dw_timebar"_s);
     rt::setUnitGeometry(dw_timebar, 114, 120, 1015, 784);

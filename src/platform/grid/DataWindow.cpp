@@ -77,6 +77,8 @@ DataWindow::DataWindow(const GridDefinition &definition, QWidget *parent)
     connect(m_hbar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
     m_hbar->hide();
     connect(m_model, &GridModel::totalsChanged, m_totals, qOverload<>(&QWidget::update));
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, m_totals,
+            qOverload<>(&QWidget::update));
 
     if (definition.pie) {
         m_pie = new GridPieView(m_store, this);
@@ -108,9 +110,12 @@ void DataWindow::layoutColumns()
 {
     const GridDefinition &def = definition();
     QHeaderView *header = m_view->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Fixed);
+    // the user may widen a column by its header's border; widths are not kept
+    header->setSectionResizeMode(QHeaderView::Interactive);
     header->setMinimumSectionSize(1);
     header->setHighlightSections(false);
+    header->setTextElideMode(Qt::ElideNone);
+    m_view->setTextElideMode(Qt::ElideNone);
     header->setFixedHeight(unitsToPixelsY(def.bands.header));
     header->setDefaultAlignment(Qt::AlignCenter);
     QHeaderView *lines = m_view->verticalHeader();

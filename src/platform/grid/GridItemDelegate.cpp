@@ -1,14 +1,17 @@
 #include "platform/grid/GridItemDelegate.h"
 
 #include "platform/grid/DataWindow.h"
+#include "platform/grid/GridCellText.h"
 #include "platform/grid/GridFormat.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/MaskedDateValidator.h"
 #include "platform/ui/Units.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 
 #include <algorithm>
@@ -146,8 +149,23 @@ void GridItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                              const QModelIndex &index) const
 {
     QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
     cell.rect = cellRect(option.rect);
-    QStyledItemDelegate::paint(painter, cell, index);
+    // the style draws the cell, the text is drawn whole (never elided)
+    const QString text = cell.text;
+    cell.text.clear();
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    painter->save();
+    const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (cell.state & QStyle::State_Active) ? QPalette::Active
+                                                                             : QPalette::Inactive;
+    painter->setPen(cell.palette.color(
+        group, (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(cell.font);
+    drawCellText(painter, cell.rect, cell.displayAlignment, text);
+    painter->restore();
 }
 
 bool GridItemDelegate::eventFilter(QObject *object, QEvent *event)

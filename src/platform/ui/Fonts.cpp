@@ -1,8 +1,30 @@
 #include "platform/ui/Fonts.h"
 
+#include <QFile>
+#include <QFontDatabase>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace rt {
+namespace {
+
+// Wine's Tahoma is drawn to the metrics of the Windows face: the values in the
+// designed column widths need its narrow digits. A Tahoma of the system wins.
+void registerTahoma()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    if (QFontDatabase::families().contains(u"Tahoma"_s, Qt::CaseInsensitive))
+        return;
+    for (const QString &file :
+         {u"/usr/share/wine/fonts/tahoma.ttf"_s, u"/usr/share/wine/fonts/tahomabd.ttf"_s})
+        if (QFile::exists(file))
+            QFontDatabase::addApplicationFont(file);
+}
+
+} // namespace
 
 QFont makeFont(const QString &face, int points, bool bold, bool italic)
 {
@@ -15,15 +37,22 @@ QFont makeFont(const QString &face, int points, bool bold, bool italic)
 
 void installFontSubstitutes()
 {
-    // 宋体 is a Song face, with serifs; 黑体 a Hei face, without
-    const QStringList song = {u"Noto Serif CJK SC"_s, u"Noto Sans CJK SC"_s,
-                              u"WenQuanYi Micro Hei"_s};
-    const QStringList hei = {u"Noto Sans CJK SC"_s, u"WenQuanYi Micro Hei"_s};
+    registerTahoma();
+    // The stand-ins keep the designed faces' advances, so that what fitted a column
+    // still fits: 宋体 and 黑体 draw every ASCII character half an em wide and every
+    // Chinese one a whole em. AR PL UMing is a Song face with those metrics (and
+    // 宋体's line height); Noto Sans Mono CJK a Hei face with them.
+    const QStringList song = {u"AR PL UMing CN"_s, u"Noto Serif CJK SC"_s, u"Noto Sans CJK SC"_s};
+    const QStringList hei = {u"Noto Sans Mono CJK SC"_s, u"Noto Sans CJK SC"_s};
     for (const QString &face : {u"宋体"_s, u"SimSun"_s})
         QFont::insertSubstitutions(face, song);
     for (const QString &face : {u"黑体"_s, u"SimHei"_s})
         QFont::insertSubstitutions(face, hei);
-    QFont::insertSubstitutions(u"Tahoma"_s, {u"DejaVu Sans"_s, u"Noto Sans CJK SC"_s});
+    // Without Wine's face, Liberation Sans comes nearest to Tahoma's digits; Chinese
+    // characters come from the 宋体 stand-in, as Tahoma takes them from 宋体 on a
+    // Chinese Windows
+    QFont::insertSubstitutions(u"Tahoma"_s, {u"Liberation Sans"_s, u"AR PL UMing CN"_s,
+                                             u"Noto Sans CJK SC"_s, u"DejaVu Sans"_s});
     QFont::insertSubstitutions(u"Arial"_s,
                                {u"Liberation Sans"_s, u"DejaVu Sans"_s, u"Noto Sans CJK SC"_s});
 }

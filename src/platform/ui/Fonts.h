@@ -9,8 +9,9 @@ namespace rt {
 // A font as the control tables give it: face name, size in points, weight.
 QFont makeFont(const QString &face, int points, bool bold = false, bool italic = false);
 
-// The Windows faces the system asks for by name are mapped onto the CJK faces
-// installed here, so Chinese text keeps a consistent look.
+// The Windows faces the system asks for by name (Tahoma, 宋体, 黑体) are mapped
+// onto installed faces with the same advance widths, so that the designed widths
+// hold their values. Needs the application object.
 void installFontSubstitutes();
 
 } // namespace rt

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
@@ -159,21 +160,30 @@ private slots:
         QCOMPARE(rt::unitGeometry(w).height(), -40);
     }
 
-    void windowsFacesFallBackToTheirCjkKind_data()
+    void windowsFacesKeepTheirAdvanceWidths_data()
     {
         QTest::addColumn<QString>("face");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("宋体 is a Song face") << u"宋体"_s << u"Noto Serif CJK SC"_s;
-        QTest::newRow("SimSun") << u"SimSun"_s << u"Noto Serif CJK SC"_s;
-        QTest::newRow("黑体 is a Hei face") << u"黑体"_s << u"Noto Sans CJK SC"_s;
-        QTest::newRow("SimHei") << u"SimHei"_s << u"Noto Sans CJK SC"_s;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("em"); // the designed face's advance of each character
+        for (const QString &face : {u"宋体"_s, u"SimSun"_s, u"黑体"_s, u"SimHei"_s}) {
+            QTest::addRow("%s: digits", qPrintable(face)) << face << u"0123456789"_s << 0.5;
+            QTest::addRow("%s: / : ,", qPrintable(face)) << face << u"/:,"_s << 0.5;
+            QTest::addRow("%s: Chinese", qPrintable(face)) << face << u"买进卖出"_s << 1.0;
+        }
+        QTest::newRow("Tahoma: digits") << u"Tahoma"_s << u"0123456789"_s << 1114.0 / 2048;
+        QTest::newRow("Tahoma: Chinese") << u"Tahoma"_s << u"买进卖出"_s << 1.0;
     }
-    void windowsFacesFallBackToTheirCjkKind()
+    void windowsFacesKeepTheirAdvanceWidths()
     {
         QFETCH(QString, face);
-        QFETCH(QString, shown);
+        QFETCH(QString, text);
+        QFETCH(double, em);
         rt::installFontSubstitutes();
-        QCOMPARE(QFontInfo(rt::makeFont(face, 10)).family(), shown);
+        QFont font = rt::makeFont(face, 10);
+        font.setPixelSize(1000); // no hinting to round the advances
+        const double each = QFontMetricsF(font).horizontalAdvance(text) / text.size() / 1000;
+        QVERIFY2(qAbs(each - em) <= 0.03 * em,
+                 qPrintable(u"%1 em in %2"_s.arg(each).arg(QFontInfo(font).family())));
     }
 
     void messageBoxesGoThroughTheRecorder()
