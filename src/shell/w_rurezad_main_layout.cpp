@@ -37,6 +37,12 @@ void w_rurezad_main::changeEvent(QEvent *event)
     // minimizing leaves the client area as it is; the handler still runs with height 0
     if (event->type() == QEvent::WindowStateChange && isMinimized())
         ue_resize(1, 0, 0);
+    // the pop-up windows it owns go down and come back with it
+    if (event->type() == QEvent::WindowStateChange)
+        for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isWindow() && w->windowType() == Qt::Dialog && w->isVisible() &&
+                w->isMinimized() != isMinimized())
+                isMinimized() ? w->showMinimized() : w->showNormal();
     QMainWindow::changeEvent(event);
 }
 

@@ -292,6 +292,13 @@ private slots:
         QCOMPARE(account->windowHandle()->type(), Qt::Dialog);
         QVERIFY(!account->isModal());
         QCOMPARE(rate->windowHandle()->type(), Qt::Window);
+        // it goes down and comes back with its owner; an ordinary window stays
+        win->showMinimized();
+        QTRY_VERIFY(account->isMinimized());
+        QVERIFY(!rate->isMinimized());
+        win->showMaximized();
+        QTRY_VERIFY(!account->isMinimized());
+        QVERIFY(account->isVisible());
         // the run's end closes both
         win->close();
         QTRY_VERIFY(!rate && !account);

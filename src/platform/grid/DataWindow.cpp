@@ -163,7 +163,8 @@ int DataWindow::DeleteRow(long row)
     ++m_generation;
     const long deleted = row == 0 ? m_store.GetRow() : row;
     long current = m_store.GetRow();
-    // (the lines make the line above current as the row goes: the grid's rule wins)
+    // (the lines make the line above current while the row goes; the grid's own
+    // rule is put back below)
     const int rc = m_model->deleteRow(row);
     if (rc != 1)
         return rc;

@@ -86,9 +86,8 @@ inline constexpr Qt::WindowFlags WindowWithoutMaximizeBox =
     Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
     Qt::WindowCloseButtonHint;
 
-// The same frame for a pop-up window: owned by its parent, it stays in front of
-// it and is minimized and closed with it (the window manager keeps an owned
-// window of the dialog kind with its owner).
+// The same frame for a pop-up window, owned by its parent: the window manager
+// keeps an owned window of the dialog kind in front of its owner.
 inline constexpr Qt::WindowFlags PopupWithoutMaximizeBox =
     (WindowWithoutMaximizeBox & ~Qt::WindowType_Mask) | Qt::Dialog;
 
