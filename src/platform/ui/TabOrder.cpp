@@ -20,6 +20,7 @@ public:
     struct Entry
     {
         QPointer<QWidget> control;
+        QString name;
         int tabOrder;
     };
     QList<Entry> entries;
@@ -53,7 +54,7 @@ void setTabOrders(QWidget *holder, const QList<TabStop> &controls)
         table->setObjectName(kTableName);
     }
     for (const TabStop &s : controls)
-        table->entries.append({s.control, s.tabOrder});
+        table->entries.append({s.control, s.control->objectName(), s.tabOrder});
 }
 
 QList<QWidget *> tabChain(QWidget *holder)
@@ -66,13 +67,17 @@ QList<QWidget *> tabChain(QWidget *holder)
                      [](const auto &a, const auto &b) { return a.tabOrder < b.tabOrder; });
     QList<QWidget *> chain;
     for (const TabTable::Entry &e : sorted) {
-        if (!e.control || e.tabOrder <= 0)
+        // a control made anew under its name (a stand-in replaced) keeps the place
+        QWidget *control = e.control
+                               ? e.control.data()
+                               : holder->findChild<QWidget *>(e.name, Qt::FindDirectChildrenOnly);
+        if (!control || e.tabOrder <= 0)
             continue;
-        if (auto *tab = qobject_cast<QTabWidget *>(e.control.data())) {
+        if (auto *tab = qobject_cast<QTabWidget *>(control)) {
             // the tab first, then the page it shows
             chain << tab->tabBar() << tabChain(tab->currentWidget());
         } else {
-            chain << e.control.data();
+            chain << control;
         }
     }
     return chain;
