@@ -5,6 +5,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Units.h"
 
 #include <QLabel>
@@ -60,10 +61,10 @@ JournalPage::JournalPage(QWidget *parent)
     rt::stackInCreationOrder({cb_save, mle_explesson, st_experlesson, mle_aftermarketsummary,
                               st_aftermarkesummary, mle_beforemarketplan, st_beforemarketplan});
 
-    // tab orders 30, 40, 50, 50; equal orders go by creation order
-    setTabOrder(mle_beforemarketplan, mle_explesson);
-    setTabOrder(mle_explesson, cb_save);
-    setTabOrder(cb_save, mle_aftermarketsummary);
+    rt::setTabOrders(this, {{cb_save, 50},
+                            {mle_explesson, 40},
+                            {mle_aftermarketsummary, 50},
+                            {mle_beforemarketplan, 30}});
 
     connect(cb_save, &QPushButton::clicked, this, &JournalPage::cb_save_clicked);
 }

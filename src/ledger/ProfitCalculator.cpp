@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Units.h"
 
 #include <QGroupBox>
@@ -64,10 +65,12 @@ ProfitCalculator::ProfitCalculator(QWidget *page)
     for (QWidget *w :
          QList<QWidget *>{gb_3, st_6, st_7, st_11, st_10, st_12, st_income, st_fee, st_tax})
         w->setFocusPolicy(Qt::NoFocus);
-    const QList<QWidget *> tabOrder = {sle_stockcount, sle_buyprice, em_buytime,
-                                       sle_saleprice,  em_saletime,  cb_calculate};
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    rt::setTabOrders(page, {{sle_stockcount, 10},
+                            {sle_buyprice, 20},
+                            {em_buytime, 30},
+                            {sle_saleprice, 40},
+                            {em_saletime, 50},
+                            {cb_calculate, 60}});
 
     connect(cb_calculate, &QPushButton::clicked, this, &ProfitCalculator::cb_calculate_clicked);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Globals.h"
 #include "platform/ui/KeyCode.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Units.h"
 
 #include <QPushButton>
@@ -33,7 +34,7 @@ RulesPage::RulesPage(QWidget *parent)
     rt::setUnitGeometry(cb_saverule, 1934, 0, 302, 88);
 
     rt::stackInCreationOrder({rte_operaterule, cb_saverule});
-    setTabOrder(rte_operaterule, cb_saverule);
+    rt::setTabOrders(this, {{rte_operaterule, 30}, {cb_saverule, 70}});
 
     connect(cb_saverule, &QPushButton::clicked, this, &RulesPage::cb_saverule_clicked);
     connect(rte_operaterule, &rt::RichTextEdit::key, this, &RulesPage::rte_operaterule_key);

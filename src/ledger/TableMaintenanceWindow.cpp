@@ -9,6 +9,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
 
@@ -47,10 +48,8 @@ TableMaintenanceWindow::TableMaintenanceWindow(const Layout &layout,
     // earlier controls lie on top: the grid hides the Close button
     rt::stackInCreationOrder({m_save, m_delete, m_insert, m_grid, m_close});
     rt::setCancelButton(m_close);
-    setTabOrder(m_grid, m_insert);
-    setTabOrder(m_insert, m_delete);
-    setTabOrder(m_delete, m_save);
-    setTabOrder(m_save, m_close);
+    rt::setTabOrders(this,
+                     {{m_save, 40}, {m_delete, 30}, {m_insert, 20}, {m_grid, 10}, {m_close, 50}});
 
     connect(m_insert, &QPushButton::clicked, this, &TableMaintenanceWindow::insertRow);
     connect(m_delete, &QPushButton::clicked, this, &TableMaintenanceWindow::deleteRow);
@@ -97,4 +96,9 @@ void TableMaintenanceWindow::cb_close_clicked()
     // Esc here ends the run, as in the main window
     if (dz::w_rurezad_main)
         dz::w_rurezad_main->close();
+}
+
+bool TableMaintenanceWindow::focusNextPrevChild(bool next)
+{
+    return rt::focusNextInChain(this, next) || QWidget::focusNextPrevChild(next);
 }

@@ -38,6 +38,7 @@ public:
     void cb_close_clicked();
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     TableMaintenanceWindow(const Layout &layout, const rt::GridDefinition &definition,
                            QWidget *parent);
     // what a new row holds before the user types anything

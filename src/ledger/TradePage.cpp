@@ -12,6 +12,7 @@
 #include "platform/ui/Globals.h"
 #include "platform/ui/MainFunctions.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
 
@@ -81,6 +82,17 @@ TradePage::TradePage(QWidget *parent)
     rt::stackInCreationOrder({cb_salesave, st_36, cb_tradequery, dw_stocksale, cb_deletesale,
                               cb_insertsale, cb_deletebuy, cb_insertbuy, st_5, cb_buysave,
                               dw_stockbuy, st_4});
+    // Tab reads the page as it is laid out: the buy half's row of buttons and its
+    // grid, then the sell half's
+    rt::setTabOrders(this, {{cb_salesave, 80},
+                            {cb_tradequery, 40},
+                            {dw_stocksale, 90},
+                            {cb_deletesale, 70},
+                            {cb_insertsale, 60},
+                            {cb_deletebuy, 20},
+                            {cb_insertbuy, 10},
+                            {cb_buysave, 30},
+                            {dw_stockbuy, 50}});
 
     m_buy.reset(new Half{dw_stockbuy, cb_insertbuy, cb_deletebuy, cb_buysave, nullptr, u"买进"_s,
                          ChargeRates::commissionForBuying, ChargeRates::stampTaxForBuying,

@@ -6,6 +6,7 @@
 #include "platform/sys/Paths.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
 
@@ -96,10 +97,12 @@ w_rurezad_tradequery::w_rurezad_tradequery(QWidget *parent)
     gb_1->setFocusPolicy(Qt::NoFocus);
     rb_stockname->setFocusPolicy(Qt::ClickFocus);
     rb_stockcode->setFocusPolicy(Qt::ClickFocus);
-    const QList<QWidget *> tabOrder{dw_tradequery, sle_codename, cb_save, cb_query,
-                                    ddlb_tradedirection};
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    rt::setTabOrders(this, {{ddlb_tradedirection, 50},
+                            {cb_query, 40},
+                            {sle_codename, 20},
+                            {gb_1, 10},
+                            {dw_tradequery, 10},
+                            {cb_save, 20}});
 }
 
 void w_rurezad_tradequery::onOpen()
@@ -146,4 +149,9 @@ void w_rurezad_tradequery::cb_save_clicked()
     // Esc here ends the run, as in the other windows
     if (dz::w_rurezad_main)
         dz::w_rurezad_main->close();
+}
+
+bool w_rurezad_tradequery::focusNextPrevChild(bool next)
+{
+    return rt::focusNextInChain(this, next) || QWidget::focusNextPrevChild(next);
 }

@@ -36,4 +36,7 @@ public:
     void onOpen();
     void cb_query_clicked();
     void cb_save_clicked();
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/KeyCode.h"
 #include "platform/ui/MainFunctions.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
 #include "quotes/TradeChartDefinition.h"
@@ -79,8 +80,8 @@ AnalysisPage::AnalysisPage(QWidget *parent)
         w->setFocusPolicy(Qt::NoFocus);
     rb_stockcode->setFocusPolicy(Qt::ClickFocus);
     rb_stockname->setFocusPolicy(Qt::ClickFocus);
-    setTabOrder(dw_stocktrade_report_picture, sle_stockcode);
-    setTabOrder(sle_stockcode, cb_analyse);
+    rt::setTabOrders(this,
+                     {{sle_stockcode, 90}, {cb_analyse, 100}, {dw_stocktrade_report_picture, 60}});
 
     m_lookupBy = new QButtonGroup(this);
     m_lookupBy->addButton(rb_stockcode);

@@ -7,6 +7,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HyperlinkText.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
 
@@ -32,7 +33,7 @@ template <class W> W *place(W *w, const QString &name, int points, QRect units)
 } // namespace
 
 w_rurezad_capflow::w_rurezad_capflow(QWidget *parent)
-    : QWidget(parent, rt::WindowWithoutMaximizeBox)
+    : QWidget(parent, rt::PopupWithoutMaximizeBox)
 {
     setObjectName(u"w_rurezad_capflow"_s);
     setWindowTitle(u"资金流量平台帐号维护"_s);
@@ -63,8 +64,7 @@ w_rurezad_capflow::w_rurezad_capflow(QWidget *parent)
                  u"st_4"_s, 9, {78, 800, 1435, 96});
     rt::stackInCreationOrder({st_1, sle_account, st_2, sle_password, cb_save, shl_1, st_3, st_4});
 
-    setTabOrder(sle_account, sle_password);
-    setTabOrder(sle_password, cb_save);
+    rt::setTabOrders(this, {{sle_account, 10}, {sle_password, 20}, {cb_save, 30}});
     for (QWidget *w : QList<QWidget *>{st_1, st_2, st_3, st_4, shl_1})
         w->setFocusPolicy(Qt::NoFocus);
 
@@ -86,4 +86,9 @@ void w_rurezad_capflow::cb_save_clicked()
             1 &&
         rt::SetProfileString(u"Config.ini"_s, u"DIZUVURIROZ"_s, u"CapFlowPassword"_s, sealed) == 1;
     rt::MessageBox(u"提示"_s, saved ? u"---保存成功！"_s : u"---保存失败！"_s);
+}
+
+bool w_rurezad_capflow::focusNextPrevChild(bool next)
+{
+    return rt::focusNextInChain(this, next) || QWidget::focusNextPrevChild(next);
 }

@@ -29,4 +29,7 @@ public:
     QLabel *st_3;
     rt::HyperlinkText *shl_1;
     QLabel *st_4;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
 #include "quotes/HistoryGridDefinitions.h"
@@ -64,11 +65,11 @@ w_rurezad_findrecord_handle::w_rurezad_findrecord_handle(QWidget *parent)
 
     // earlier controls lie on top: the grid covers the hidden Close button
     rt::stackInCreationOrder({cb_clear, cb_save, cb_deletebuy, dw_stockrecord_handle, cb_close});
-    // tab orders 10, 30, 40, 40, 50; equal orders go by creation order
-    setTabOrder(dw_stockrecord_handle, cb_deletebuy);
-    setTabOrder(cb_deletebuy, cb_clear);
-    setTabOrder(cb_clear, cb_save);
-    setTabOrder(cb_save, cb_close);
+    rt::setTabOrders(this, {{cb_clear, 40},
+                            {cb_save, 40},
+                            {cb_deletebuy, 30},
+                            {dw_stockrecord_handle, 10},
+                            {cb_close, 50}});
 
     connect(cb_clear, &QPushButton::clicked, this, &w_rurezad_findrecord_handle::cb_clear_clicked);
     connect(cb_save, &QPushButton::clicked, this, &w_rurezad_findrecord_handle::cb_save_clicked);
@@ -120,4 +121,9 @@ void w_rurezad_findrecord_handle::cb_close_clicked()
     // Esc here ends the run, as in the other windows
     if (dz::w_rurezad_main)
         dz::w_rurezad_main->close();
+}
+
+bool w_rurezad_findrecord_handle::focusNextPrevChild(bool next)
+{
+    return rt::focusNextInChain(this, next) || QWidget::focusNextPrevChild(next);
 }

@@ -28,4 +28,7 @@ public:
     QPushButton *cb_deletebuy;
     rt::DataWindow *dw_stockrecord_handle;
     QPushButton *cb_close;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 };

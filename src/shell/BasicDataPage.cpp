@@ -3,10 +3,11 @@
 #include "ledger/w_rurezad_rate.h"
 #include "ledger/w_rurezad_stock.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
-#include "quotes/w_rurezad_findrecord_handle.h"
 #include "quotes/w_rurezad_capflow.h"
+#include "quotes/w_rurezad_findrecord_handle.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -73,10 +74,7 @@ BasicDataPage::BasicDataPage(QWidget *parent)
     for (QRadioButton *rb :
          {rb_sina, rb_sohu, rb_163, rb_capflow, rb_eastmoney, rb_hexun, rb_cnfol, rb_jrj, rb_yahoo})
         rb->setFocusPolicy(Qt::ClickFocus);
-    // (equal tab orders go by creation order)
-    setTabOrder(cb_radeset, cb_assiid);
-    setTabOrder(cb_assiid, cb_findrecord);
-    setTabOrder(cb_findrecord, cb_3);
+    rt::setTabOrders(this, {{cb_assiid, 20}, {cb_findrecord, 20}, {cb_radeset, 10}, {cb_3, 30}});
 
     connect(cb_findrecord, &QPushButton::clicked, this,
             [this] { rt::Open<w_rurezad_findrecord_handle>(window()); });

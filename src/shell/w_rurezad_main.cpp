@@ -12,6 +12,7 @@
 #include "platform/sys/Settings.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
 #include "quotes/AnalysisPage.h"
@@ -188,9 +189,15 @@ void w_rurezad_main::createControls()
     for (QWidget *w : QList<QWidget *>{st_34, st_frame, st_queryrecord, st_2, st_stockselect, gb_2,
                                        gb_1, p_qzlogo})
         w->setFocusPolicy(Qt::NoFocus);
-    m_tabOrder = {tab_1, sle_stock, ole_1, dw_stockrecord, cb_findstock, cb_close, dw_timebar};
+    rt::setTabOrders(c, {{ole_1, 40},
+                         {tab_1, 10},
+                         {cb_findstock, 60},
+                         {sle_stock, 20},
+                         {dw_stockrecord, 40},
+                         {dw_timebar, 90},
+                         {cb_close, 70}});
+    // the news area takes the focus in its place, whatever it holds
     ole_1->setFocusPolicy(Qt::StrongFocus);
-    dw_stockrecord->setFocusPolicy(Qt::StrongFocus);
     dw_timebar->setFocusPolicy(Qt::StrongFocus);
 
     connect(tab_1, &QTabWidget::currentChanged, this, [this](int index) {
@@ -202,18 +209,13 @@ void w_rurezad_main::createControls()
 
 void w_rurezad_main::createPages()
 {
-    tabpage_1 = new JournalPage;
-    tabpage_2 = new TradePage;
-    tabpage_3 = new AnalysisPage;
-    // the calculator's controls follow the analysis controls on page 3; tab order
-    // 60 is shared by the chart and the calculator's button
-    auto *calculator = new ProfitCalculator(tabpage_3);
-    QWidget::setTabOrder(calculator->em_saletime, tabpage_3->dw_stocktrade_report_picture);
-    QWidget::setTabOrder(tabpage_3->dw_stocktrade_report_picture, calculator->cb_calculate);
-    QWidget::setTabOrder(calculator->cb_calculate, tabpage_3->sle_stockcode);
-    QWidget::setTabOrder(tabpage_3->sle_stockcode, tabpage_3->cb_analyse);
-    tabpage_4 = new RulesPage;
-    tabpage_5 = new BasicDataPage;
+    tabpage_1 = new JournalPage(tab_1);
+    tabpage_2 = new TradePage(tab_1);
+    tabpage_3 = new AnalysisPage(tab_1);
+    // the calculator's controls follow the analysis controls on page 3
+    new ProfitCalculator(tabpage_3);
+    tabpage_4 = new RulesPage(tab_1);
+    tabpage_5 = new BasicDataPage(tab_1);
     tab_1->addTab(tabpage_1, u"操盘计划"_s);
     tab_1->addTab(tabpage_2, u"交易记录"_s);
     tab_1->addTab(tabpage_3, u"智能分析"_s);

@@ -88,6 +88,7 @@ public:
     BasicDataPage *tabpage_5;
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
@@ -102,6 +103,5 @@ private:
     void openAnalysisWindow(const QString &strstockcode);
     QButtonGroup *m_lookupBy;
     int m_previousTab = 1;
-    QString m_productHint;       // read once: the resize handler writes it on every resize
-    QList<QWidget *> m_tabOrder; // ascending tab order, equal orders by creation order
+    QString m_productHint; // read once: the resize handler writes it on every resize
 };

@@ -1,10 +1,10 @@
 #include "calendar/u_timebar_98.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/grid/DataWindow.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Units.h"
 #include "shell/w_rurezad_main.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +12,15 @@
 #include <QTabWidget>
 
 using namespace Qt::Literals::StringLiterals;
+
+bool w_rurezad_main::event(QEvent *event)
+{
+    // the status line shows what SetMicroHelp wrote; the menu items and the tool
+    // bar have no hints of their own, and pointing at them must not empty it
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
+}
 
 bool w_rurezad_main::eventFilter(QObject *watched, QEvent *event)
 {
@@ -28,6 +37,12 @@ void w_rurezad_main::changeEvent(QEvent *event)
     // minimizing leaves the client area as it is; the handler still runs with height 0
     if (event->type() == QEvent::WindowStateChange && isMinimized())
         ue_resize(1, 0, 0);
+    // the pop-up windows it owns go down and come back with it
+    if (event->type() == QEvent::WindowStateChange)
+        for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isWindow() && w->windowType() == Qt::Dialog && w->isVisible() &&
+                w->isMinimized() != isMinimized())
+                isMinimized() ? w->showMinimized() : w->showNormal();
     QMainWindow::changeEvent(event);
 }
 
@@ -74,33 +89,9 @@ void w_rurezad_main::tab_1_selectionchanged(int oldindex, int newindex)
 }
 
 // Tab and Shift+Tab go through the controls in their tab order, whatever order
-// their inner widgets were made in (the browser makes its own late). Inside the
-// tab control they first go through the controls of the page shown.
+// their inner widgets were made in (the browser makes its own late), and through
+// the page shown between the tab control and the next control.
 bool w_rurezad_main::focusNextPrevChild(bool next)
 {
-    QWidget *focus = QApplication::focusWidget();
-    QWidget *control = focus;
-    while (control && control->parentWidget() != client)
-        control = control->parentWidget();
-    const qsizetype at = m_tabOrder.indexOf(control);
-    if (at < 0)
-        return QMainWindow::focusNextPrevChild(next);
-    if (control == tab_1) {
-        QWidget *w = focus;
-        do
-            w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        while (w != focus && !(w->isVisible() && w->isEnabled() &&
-                               (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()));
-        if (w != focus && tab_1->isAncestorOf(w))
-            return QMainWindow::focusNextPrevChild(next);
-    }
-    const qsizetype n = m_tabOrder.size();
-    for (qsizetype step = 1; step <= n; ++step) {
-        QWidget *w = m_tabOrder[(at + (next ? step : n - step)) % n];
-        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-    return false;
+    return rt::focusNextInChain(client, next) || QMainWindow::focusNextPrevChild(next);
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/Globals.h"
 #include "platform/ui/MainFunctions.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
 #include "quotes/AnalysisPage.h"
@@ -136,17 +137,13 @@ private slots:
         const QPoint inRadio = page->rb_stockcode->geometry().center();
         QCOMPARE(page->childAt(inRadio), page->rb_stockcode);
 
-        // Tab runs through the calculator, then the look-up
-        QList<QWidget *> order;
-        for (QWidget *w = page->findChild<QWidget *>(u"sle_stockcount"_s); order.size() < 8;
-             w = w->nextInFocusChain())
-            if (w->focusPolicy() & Qt::TabFocus && !order.contains(w))
-                order << w;
+        // Tab runs through the calculator, the chart, then the look-up
         QStringList names;
-        for (QWidget *w : order)
+        for (QWidget *w : rt::tabChain(page))
             names << w->objectName();
         QCOMPARE(names, (QStringList{u"sle_stockcount"_s, u"sle_buyprice"_s, u"em_buytime"_s,
-                                     u"sle_saleprice"_s, u"em_saletime"_s, u"cb_calculate"_s,
+                                     u"sle_saleprice"_s, u"em_saletime"_s,
+                                     u"dw_stocktrade_report_picture"_s, u"cb_calculate"_s,
                                      u"sle_stockcode"_s, u"cb_analyse"_s}));
 
         // the chart grows and shrinks with the main window's height

@@ -85,8 +85,10 @@ DataWindow::DataWindow(const GridDefinition &definition, QWidget *parent)
         grid->addWidget(m_pie, 0, 0, 3, 1);
         m_view->hide();
         m_totals->hide();
+        // the chart takes the focus in place of the hidden lines
+        m_pie->setFocusPolicy(Qt::StrongFocus);
     }
-    setFocusProxy(m_view);
+    setFocusProxy(m_pie ? static_cast<QWidget *>(m_pie) : m_view);
 }
 
 DataWindow::~DataWindow()
@@ -164,9 +166,20 @@ long DataWindow::InsertRow(long row)
 int DataWindow::DeleteRow(long row)
 {
     ++m_generation;
+    const long deleted = row == 0 ? m_store.GetRow() : row;
+    long current = m_store.GetRow();
+    // (the lines make the line above current while the row goes; the grid's own
+    // rule is put back below)
     const int rc = m_model->deleteRow(row);
-    if (rc == 1 && m_store.GetRow() > 0)
-        placeCurrent(m_store.GetRow());
+    if (rc != 1)
+        return rc;
+    // the current line stays the current line; when it is the one deleted, the
+    // next line takes its place, or the last when it was the last
+    if (current > deleted)
+        --current;
+    current = std::min(current, RowCount());
+    if (current > 0)
+        placeCurrent(current);
     return rc;
 }
 
@@ -279,10 +292,13 @@ void DataWindow::sendKey(int key, Qt::KeyboardModifiers modifiers)
         QWidget *editor = m_delegate->editor();
         return editor ? editor : m_view;
     };
+    // a key sent by a handler moves within the grid, never out of it
+    m_view->setKeepTabInside(true);
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QCoreApplication::sendEvent(target(), &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QCoreApplication::sendEvent(target(), &release);
+    m_view->setKeepTabInside(false);
 }
 
 QString DataWindow::cellText(long row, const QString &column) const

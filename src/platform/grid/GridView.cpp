@@ -138,6 +138,37 @@ void GridView::focusInEvent(QFocusEvent *event)
         editCurrent();
 }
 
+bool GridView::focusNextPrevChild(bool next)
+{
+    const QModelIndex current = currentIndex();
+    if (!m_tabColumns.isEmpty() && current.isValid()) {
+        const QModelIndex to = moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (to.isValid() && to != current) {
+            setCurrentIndex(to);
+            return true;
+        }
+        if (m_keepTabInside)
+            return true;
+    }
+    // past the last cell, or no cell to go to: the window's next control
+    return QWidget::focusNextPrevChild(next);
+}
+
+void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool moving = hint == QAbstractItemDelegate::EditNextItem ||
+                        hint == QAbstractItemDelegate::EditPreviousItem;
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    if (moving && !m_keepTabInside && (!m_delegate || m_delegate->lastAccepted()) &&
+        moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier) == currentIndex()) {
+        // Tab in the last cell (Shift+Tab in the first) leaves the grid
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QWidget::focusNextPrevChild(next);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
 void GridView::editCurrent()
 {
     const QModelIndex current = currentIndex();

@@ -9,8 +9,10 @@ class GridItemDelegate;
 class GridModel;
 
 // The lines and the header row of a grid. Tab and Shift+Tab follow the tab
-// order of the definition; a click on a column outside it makes the row current
-// without editing anything there. Only the lines on screen are painted.
+// order of the definition, line by line, and leave the grid past its last cell
+// (before its first); a grid with no column in the tab order is one stop. A
+// click on a column outside it makes the row current without editing anything
+// there. Only the lines on screen are painted.
 class GridView : public QTableView
 {
     Q_OBJECT
@@ -31,6 +33,9 @@ public:
     int currentTabColumn() const;
     // The current cell shows its editor while the grid has the focus.
     void editCurrent();
+    // While set, Tab keeps to the cells of the grid: a key the grid is sent
+    // (Enter acting as Tab) moves within it and never out of it.
+    void setKeepTabInside(bool on) { m_keepTabInside = on; }
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
@@ -40,12 +45,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void focusInEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     DataWindow *m_window;
     GridModel *m_model;
     GridItemDelegate *m_delegate = nullptr;
     QList<int> m_tabColumns;
+    bool m_keepTabInside = false;
 };
 
 } // namespace rt

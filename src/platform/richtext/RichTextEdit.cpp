@@ -279,6 +279,14 @@ bool RichTextEdit::eventFilter(QObject *watched, QEvent *event)
             emit key(runtimeKeyCode(k->key()), k->modifiers());
             if (!self)
                 return true; // the handler closed the window that held this editor
+            // Tab types a tab into the document; Shift+Tab, and Ctrl+Tab forward,
+            // move the focus on to the window's other controls
+            const bool back = k->key() == Qt::Key_Backtab;
+            if (!isDisplayOnly() &&
+                (back || (k->key() == Qt::Key_Tab && (k->modifiers() & Qt::ControlModifier)))) {
+                focusNextPrevChild(!back);
+                return true;
+            }
         }
         if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
             placeRuler();

@@ -86,6 +86,11 @@ inline constexpr Qt::WindowFlags WindowWithoutMaximizeBox =
     Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
     Qt::WindowCloseButtonHint;
 
+// The same frame for a pop-up window, owned by its parent: the window manager
+// keeps an owned window of the dialog kind in front of its owner.
+inline constexpr Qt::WindowFlags PopupWithoutMaximizeBox =
+    (WindowWithoutMaximizeBox & ~Qt::WindowType_Mask) | Qt::Dialog;
+
 // Gives a control its documented name, by which handlers and tests find it.
 template <class W> W *named(W *w, const QString &name)
 {
