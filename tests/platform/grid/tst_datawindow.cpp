@@ -7,6 +7,7 @@
 #include "platform/grid/GridPieView.h"
 #include "platform/grid/GridTotalsBand.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/MessageService.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,6 +37,7 @@ class TestDataWindow : public QObject
 
     std::unique_ptr<QWidget> m_top;
     rt::DataWindow *m_dw = nullptr;
+    rt::MessageRecorder m_boxes;
     QList<Event> m_changes;
     QList<Event> m_clicks;
 
@@ -102,7 +104,11 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QVERIFY(m_dw->InsertRow(0) > 0);
     }
-    void cleanup() { m_top.reset(); }
+    void cleanup()
+    {
+        m_top.reset();
+        m_boxes.shown.clear();
+    }
 
     void itemchangedComesBeforeTheValueEnters()
     {
@@ -164,9 +170,11 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored"); // GetItemString afterwards; "<kept>" when refused
         QTest::newRow("text stops at its limit") << u"stockcode"_s << u"ABCDEFGH"_s << u"ABCDEF"_s;
-        QTest::newRow("whole number takes digits only")
-            << u"tradecount"_s << u"12a3.5"_s << u"1235"_s;
-        QTest::newRow("number takes one point") << u"tradeprice"_s << u"1.2.5x"_s << u"1.25"_s;
+        // the keystroke filter drops nothing that would change the value
+        QTest::newRow("whole number refuses a fraction")
+            << u"tradecount"_s << u"12a3.5"_s << u"<kept>"_s;
+        QTest::newRow("number refuses a second point")
+            << u"tradeprice"_s << u"1.2.5x"_s << u"<kept>"_s;
         QTest::newRow("half a number is refused") << u"tradeprice"_s << u"-"_s << u"<kept>"_s;
         QTest::newRow("mask takes a real date")
             << u"tradetime"_s << u"20240229"_s << u"2024-02-29 00:00:00"_s;
@@ -192,6 +200,11 @@ private slots:
             QCOMPARE(m_dw->GetItemString(1, column), kept);
             QVERIFY(m_changes.isEmpty());
             QCOMPARE(currentColumn(), column); // Tab does not leave a refused text
+            // the editor keeps the text as typed, and the user is told
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QVERIFY(editor);
+            QCOMPARE(editor->text().remove(u'_').remove(u'/'), typed);
+            QCOMPARE(m_boxes.shown.size(), 1);
         } else {
             QCOMPARE(m_dw->GetItemString(1, column), stored);
             QCOMPARE(m_changes.size(), 1);
