@@ -8,6 +8,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Convert.h"
 #include "platform/sys/NumberText.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
@@ -312,6 +313,81 @@ private slots:
         }
         calculate(calc->sle_stockcount, text, expected.at(4));
         calculate(calc->sle_buyprice, text, expected.at(5));
+    }
+
+    void charactersAreNeverCutInTwo()
+    {
+        auto [window, dw, insert, save] = gridOf(3);
+        activate(window);
+        const QString nine = u"123456789"_s;
+        const QString wide = u"𠀀"_s; // one character, two UTF-16 units
+        // by code: ten characters kept, eleven UTF-16 units
+        insert->click();
+        QCOMPARE(dw->SetItem(1, u"stockcode"_s, QString(nine + wide + wide)), 1);
+        QCOMPARE(dw->GetItemString(1, u"stockcode"_s), nine + wide);
+        // by typing: the eleventh character does not enter, in part or whole
+        insert->click();
+        dw->view()->setCurrentIndex(dw->model()->index(1, 0));
+        dw->SetFocus();
+        QLineEdit *line = editor();
+        QVERIFY(line);
+        typeText(line, u"12345678"_s + wide + wide + u"😀"_s);
+        QCOMPARE(line->text(), u"12345678"_s + wide + wide);
+        QTest::keyClick(line, Qt::Key_Tab);
+        save->click();
+        QCOMPARE(messages().last(), u"---保存成功！"_s);
+        // what the file holds is whole UTF-8
+        const QVariantList hex = TestWorkDir::column(
+            wd->databaseFile(), u"SELECT hex(stockcode) FROM RURezad ORDER BY id"_s);
+        QStringList stored;
+        for (const QVariant &h : hex) {
+            const QByteArray bytes = QByteArray::fromHex(h.toString().toLatin1());
+            QCOMPARE(QString::fromUtf8(bytes).toUtf8(), bytes);
+            stored << QString::fromUtf8(bytes);
+        }
+        QCOMPARE(stored, (QStringList{nine + wide, u"12345678"_s + wide + wide}));
+    }
+
+    // A click into the middle of an empty date field, then the digits of a date:
+    // the date is the one typed, wherever the click landed.
+    void anEmptyDateFieldTakesTheDateWhereverClicked_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("calculator buy date") << u"em_buytime"_s;
+        QTest::newRow("calculator sell date") << u"em_saletime"_s;
+        QTest::newRow("buy trade time") << u"tradetime"_s;
+        QTest::newRow("rate start date") << u"usetime"_s;
+    }
+    void anEmptyDateFieldTakesTheDateWhereverClicked()
+    {
+        QFETCH(QString, field);
+        rt::DataWindow *dw = nullptr;
+        QLineEdit *line = nullptr;
+        if (field.startsWith(u"em_"_s)) {
+            activate(page3.get());
+            line = page3->findChild<QLineEdit *>(field);
+        } else {
+            auto [window, grid, insert, save] = gridOf(field == u"usetime"_s ? 2 : 0);
+            dw = grid;
+            activate(window);
+            insert->click();
+            dw->view()->setCurrentIndex(dw->model()->index(0, dw->definition().shownIndex(field)));
+            dw->SetFocus();
+            line = editor();
+            QVERIFY(line);
+            line->clear(); // the new line's date, taken away
+        }
+        QVERIFY(line);
+        QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
+        QCOMPARE(line->cursorPosition(), 0);
+        QTest::keyClicks(line, u"20100301"_s);
+        QCOMPARE(line->text(), u"2010/03/01"_s);
+        if (dw) {
+            QTest::keyClick(line, Qt::Key_Tab);
+            QCOMPARE(dw->GetItemDate(1, field), QDate(2010, 3, 1));
+        } else {
+            QCOMPARE(rt::Date(line->text()), QDate(2010, 3, 1));
+        }
     }
 };
 
