@@ -108,6 +108,9 @@ class TestHostileInput : public QObject
     static void activate(QWidget *w)
     {
         w->show();
+        // windows opened meanwhile become active in events of their own: let them
+        // come first, or one of them takes the activation back
+        QCoreApplication::processEvents();
         QApplication::setActiveWindow(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
@@ -313,6 +316,49 @@ private slots:
         }
         calculate(calc->sle_stockcount, text, expected.at(4));
         calculate(calc->sle_buyprice, text, expected.at(5));
+    }
+
+    // The rate a rate row shows is the rate a trade line gets from it: a typed
+    // rate the single-precision column cannot hold is refused (see above), one
+    // set by code is kept at the column's precision.
+    void aRateRowShowsWhatATradeLineGets_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("set");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("typed") << u"0.0012345"_s << 0.0 << u"0.0012345"_s;
+        QTest::newRow("set by code") << QString() << 0.00123456789 << u"0.0012345678"_s;
+    }
+    void aRateRowShowsWhatATradeLineGets()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, set);
+        QFETCH(QString, shown);
+        auto [window, dw, insert, save] = gridOf(2);
+        activate(window);
+        insert->click(); // dated today, 2024-04-02
+        if (typed.isEmpty()) {
+            QCOMPARE(dw->SetItem(1, u"rate"_s, set), 1);
+        } else {
+            dw->view()->setCurrentIndex(
+                dw->model()->index(0, dw->definition().shownIndex(u"rate")));
+            dw->SetFocus();
+            QVERIFY(editor());
+            typeText(editor(), typed);
+            QTest::keyClick(editor(), Qt::Key_Tab);
+        }
+        QCOMPARE(dw->SetItem(1, u"class"_s, u"手续费"_s), 1);
+        QCOMPARE(dw->SetItem(1, u"direction"_s, u"买进"_s), 1);
+        QCOMPARE(dw->cellText(1, u"rate"_s), shown);
+        save->click();
+        QCOMPARE(messages().last(), u"---保存成功！"_s);
+        QCOMPARE(dw->Retrieve(), 1L);
+        QCOMPARE(dw->cellText(1, u"rate"_s), shown);
+
+        dz::daworkdateglobal = QDate(2024, 4, 3);
+        activate(trades.get());
+        trades->cb_insertbuy->click();
+        QCOMPARE(trades->dw_stockbuy->GetItemString(1, u"feerate"_s), shown);
     }
 
     void charactersAreNeverCutInTwo()

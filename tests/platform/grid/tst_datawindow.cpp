@@ -211,6 +211,52 @@ private slots:
         }
     }
 
+    // Whichever way the user tries to leave a refused text (a click on another
+    // line, a key that moves the cell, the focus going elsewhere, a handler
+    // moving to another row), the editor stays open with the text, in its cell,
+    // and the user is told once for each try.
+    void aRefusedTextKeepsItsCell_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("click on another line") << u"click"_s;
+        QTest::newRow("arrow key") << u"down"_s;
+        QTest::newRow("focus elsewhere") << u"focus"_s;
+        QTest::newRow("ScrollToRow") << u"scroll"_s;
+    }
+    void aRefusedTextKeepsItsCell()
+    {
+        QFETCH(QString, leave);
+        auto *other = new QLineEdit(m_top.get());
+        other->setGeometry(0, 460, 100, 30);
+        other->show();
+        QWidget *editor = openEditor(1, u"tradecount"_s);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, u"1.5"_s);
+        if (leave == u"click"_s)
+            QTest::mouseClick(m_dw->view()->viewport(), Qt::LeftButton, {},
+                              cellCentre(3, u"stockcode"_s));
+        else if (leave == u"down"_s)
+            QTest::keyClick(editor, Qt::Key_Down);
+        else if (leave == u"focus"_s)
+            other->setFocus(Qt::MouseFocusReason);
+        else
+            QCOMPARE(m_dw->ScrollToRow(2), 1);
+        QCoreApplication::processEvents(); // a refusal on leaving is told once settled
+        QCOMPARE(m_boxes.shown.size(), 1);
+        QCOMPARE(m_boxes.shown.first().text, u"---count：必须是整数！"_s);
+        QCOMPARE(currentRow(), 1L);
+        QCOMPARE(currentColumn(), u"tradecount"_s);
+        QCOMPARE(m_dw->GetRow(), 1L);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(static_cast<QLineEdit *>(editor)->text(), u"1.5"_s);
+        QVERIFY(m_changes.isEmpty());
+        // mended, the text is taken and the grid moves on as asked
+        static_cast<QLineEdit *>(editor)->setText(u"15"_s);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(m_dw->GetItemString(1, u"tradecount"_s), u"15"_s);
+        QCOMPARE(m_boxes.shown.size(), 1);
+    }
+
     void clearingAMaskedDateEmptiesTheCell()
     {
         QCOMPARE(m_dw->SetItem(1, u"tradetime"_s, QDate(2024, 1, 5)), 1);
