@@ -8,6 +8,7 @@
 #include "platform/ui/MaskedLineEdit.h"
 #include "platform/ui/Units.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -135,16 +136,21 @@ bool GridItemDelegate::holdsRefusedText() const
     return !m_window->refusal(m_editorIndex.column(), text).isEmpty();
 }
 
-void GridItemDelegate::keepRefusedText(Qt::FocusReason reason) const
+void GridItemDelegate::keepRefusedText(Qt::FocusReason reason)
 {
     // another window or a box of its own took the focus: the editor waits there
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    // nor does it take the focus back from another cell that holds a refused
+    // text: two such cells would take it from each other for ever
+    const auto *next = qobject_cast<const QLineEdit *>(QApplication::focusWidget());
+    if (next && next != m_editor && next->validator() && !next->hasAcceptableInput())
         return;
     // told once the focus has settled, not in the middle of its change; a
     // refusal told meanwhile (a save asking for the text) is not told twice
     m_refusalPending = true;
     QMetaObject::invokeMethod(
-        const_cast<GridItemDelegate *>(this),
+        this,
         [this] {
             if (!m_editor || !holdsRefusedText())
                 return;
@@ -198,7 +204,7 @@ bool GridItemDelegate::eventFilter(QObject *object, QEvent *event)
         if (editor && editor == m_editor &&
             (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return ||
              key == Qt::Key_Enter)) {
-            emit const_cast<GridItemDelegate *>(this)->commitData(editor);
+            emit commitData(editor);
             if (!m_lastAccepted)
                 return true;
         }

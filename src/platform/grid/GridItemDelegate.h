@@ -49,7 +49,7 @@ protected:
 
 private:
     static QString editorText(const QWidget *editor);
-    void keepRefusedText(Qt::FocusReason reason) const;
+    void keepRefusedText(Qt::FocusReason reason);
 
     DataWindow *m_window;
     GridModel *m_model;
