@@ -399,14 +399,20 @@ private slots:
     void anEmptyDateFieldTakesTheDateWhereverClicked_data()
     {
         QTest::addColumn<QString>("field");
-        QTest::newRow("calculator buy date") << u"em_buytime"_s;
-        QTest::newRow("calculator sell date") << u"em_saletime"_s;
-        QTest::newRow("buy trade time") << u"tradetime"_s;
-        QTest::newRow("rate start date") << u"usetime"_s;
+        QTest::addColumn<QString>("typed");
+        const QString digits = u"20100301"_s;
+        const QString wide = u"２０１００３０１"_s; // as an input method types them
+        QTest::newRow("calculator buy date") << u"em_buytime"_s << digits;
+        QTest::newRow("calculator sell date") << u"em_saletime"_s << digits;
+        QTest::newRow("calculator, full width") << u"em_buytime"_s << wide;
+        QTest::newRow("buy trade time") << u"tradetime"_s << digits;
+        QTest::newRow("buy trade time, full width") << u"tradetime"_s << wide;
+        QTest::newRow("rate start date") << u"usetime"_s << digits;
     }
     void anEmptyDateFieldTakesTheDateWhereverClicked()
     {
         QFETCH(QString, field);
+        QFETCH(QString, typed);
         rt::DataWindow *dw = nullptr;
         QLineEdit *line = nullptr;
         if (field.startsWith(u"em_"_s)) {
@@ -426,7 +432,7 @@ private slots:
         QVERIFY(line);
         QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
         QCOMPARE(line->cursorPosition(), 0);
-        QTest::keyClicks(line, u"20100301"_s);
+        typeText(line, typed);
         QCOMPARE(line->text(), u"2010/03/01"_s);
         if (dw) {
             QTest::keyClick(line, Qt::Key_Tab);
