@@ -10,9 +10,10 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-# the RTF reader takes files from anywhere: a minute of coverage-guided fuzzing
+# the RTF reader takes files from anywhere, and every number field takes what a user
+# types: a minute of coverage-guided fuzzing shared among the three targets
 bash scripts/fuzz.sh 60 > build/fuzz.log 2>&1 || { tail -n 40 build/fuzz.log; exit 1; }
-tail -n 3 build/fuzz.log
+tail -n 4 build/fuzz.log
 
 # saves killed with kill -9 at random moments: 30 kills each of the database, Config.ini
 # and key-file writers (scripts/crashtest.sh 200 for the full run)

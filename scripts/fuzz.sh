@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the RTF reader's libFuzzer targets with clang in build-fuzz and runs them
-# for the given number of seconds (default 60): two thirds of it on the reader
-# alone, the rest on the reader, writer and second read of the round trip.
+# Builds the libFuzzer targets with clang in build-fuzz and runs them for the
+# given number of seconds (default 60): half of it on the RTF reader alone, a
+# quarter on the reader, writer and second read of the round trip, and a quarter
+# on the number parser with the conversions, the date mask and the cell check.
 #
-#   scripts/fuzz.sh [--jobs N] [--target reader|roundtrip|both] [seconds] [-- libFuzzer flags]
+#   scripts/fuzz.sh [--jobs N] [--target reader|roundtrip|number|all] [seconds] [-- libFuzzer flags]
 #
 # --jobs N runs each target in N processes that share one corpus; flags after --
 # go to every worker (-runs=N stops each after N inputs). Exits non-zero
@@ -15,7 +16,7 @@ root=$PWD
 build=$root/build-fuzz
 
 jobs=1
-target=both
+target=all
 seconds=60
 while (($#)); do
   case "$1" in
@@ -26,11 +27,13 @@ while (($#)); do
   esac
 done
 [[ "$jobs" =~ ^[1-9][0-9]*$ && "$seconds" =~ ^[1-9][0-9]*$ ]] ||
-  { echo "usage: $0 [--jobs N] [--target reader|roundtrip|both] [seconds] [-- flags]" >&2; exit 2; }
+  { echo "usage: $0 [--jobs N] [--target reader|roundtrip|number|all] [seconds] [-- flags]" >&2; exit 2; }
 case "$target" in
 reader) plan=("rtf_reader_fuzzer $seconds") ;;
 roundtrip) plan=("rtf_roundtrip_fuzzer $seconds") ;;
-both) plan=("rtf_reader_fuzzer $((seconds - seconds / 3))" "rtf_roundtrip_fuzzer $((seconds / 3))") ;;
+number) plan=("number_fuzzer $seconds") ;;
+all) plan=("rtf_reader_fuzzer $((seconds - 2 * (seconds / 4)))" "rtf_roundtrip_fuzzer $((seconds / 4))"
+  "number_fuzzer $((seconds / 4))") ;;
 *) echo "unknown target $target" >&2; exit 2 ;;
 esac
 
@@ -39,7 +42,7 @@ cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" -j4
 
 # new inputs go to the build's own corpus; the committed seeds stay as they are
-mkdir -p "$build/corpus" "$build/artifacts" "$build/logs"
+mkdir -p "$build/corpus" "$build/corpus-number" "$build/artifacts" "$build/logs"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 
@@ -47,6 +50,12 @@ summary=()
 for step in "${plan[@]}"; do
   read -r fuzzer time <<<"$step"
   ((time > 0)) || continue
+  # the RTF targets share their corpus and dictionary; the number target has its own
+  if [[ $fuzzer == number_fuzzer ]]; then
+    inputs=(-max_len=512 "$build/corpus-number" "$root/fuzz/corpus-number")
+  else
+    inputs=(-max_len=2048 -dict="$root/fuzz/rtf.dict" "$build/corpus" "$root/fuzz/corpus")
+  fi
   logs="$build/logs/$fuzzer"
   rm -rf "$logs"
   mkdir -p "$logs"
@@ -54,8 +63,8 @@ for step in "${plan[@]}"; do
   status=0
   (cd "$logs" && "$build/$fuzzer" -jobs="$jobs" -workers="$jobs" \
     -max_total_time="$time" -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-    -max_len=2048 -dict="$root/fuzz/rtf.dict" -artifact_prefix="$build/artifacts/" \
-    -print_final_stats=1 "$@" "$build/corpus" "$root/fuzz/corpus" >fuzzer.log 2>&1) || status=$?
+    -artifact_prefix="$build/artifacts/" -print_final_stats=1 "$@" "${inputs[@]}" \
+    >fuzzer.log 2>&1) || status=$?
 
   runs=0
   rates=()

@@ -1,6 +1,7 @@
 #include "ledger/ChargeRates.h"
 
 #include "platform/db/Transaction.h"
+#include "platform/sys/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -44,7 +45,7 @@ rt::Decimal rateAt(rt::Transaction &sqlca, const QString &chargeClass, const QSt
     const double stored = into.first().toDouble(&ok);
     if (!ok || !std::isfinite(static_cast<float>(stored)))
         return rate;
-    rate = rt::Decimal(shortestDecimal(stored));
+    rt::NumberText::parse(shortestDecimal(stored), rt::NumberText::kMaxDigits).toDecimal(rate);
     return rate;
 }
 

@@ -3,9 +3,12 @@
 #include "ledger/ChargeRates.h"
 #include "platform/grid/GridFormat.h"
 #include "platform/sys/Convert.h"
+#include "platform/sys/NumberText.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
+#include "platform/ui/MaskedLineEdit.h"
+#include "platform/ui/MessageService.h"
 #include "platform/ui/TabOrder.h"
 #include "platform/ui/Units.h"
 
@@ -24,11 +27,58 @@ W *make(QWidget *page, const QString &name, const QString &caption, QRect units,
     return rt::makeControl<W>(page, name, caption, rt::makeFont(u"宋体"_s, 10, bold), units);
 }
 
-QLineEdit *dateEdit(QWidget *page, const QString &name, QRect units)
+QLineEdit *numberEdit(QWidget *page, const QString &name, QRect units)
 {
     QLineEdit *e = make<QLineEdit>(page, name, QString(), units, true);
-    e->setInputMask(rt::GridFormat::maskInputMask(u"YYYY/MM/DD"));
+    e->setValidator(new rt::FullWidthValidator(e));
     return e;
+}
+
+QLineEdit *dateEdit(QWidget *page, const QString &name, QRect units)
+{
+    QLineEdit *e = make<rt::MaskedLineEdit>(page, name, QString(), units, true);
+    e->setInputMask(rt::GridFormat::maskInputMask(u"YYYY/MM/DD"));
+    e->setValidator(new rt::FullWidthValidator(e));
+    return e;
+}
+
+// The largest price the calculator takes: fifteen digits before the point keep
+// every result a short text.
+constexpr long long kPriceMagnitude = 15;
+
+// A count or price as the calculator takes it: a text that is no number counts
+// as 0, as the conversions give; a number it cannot work with is refused.
+bool readCount(const QString &text, long &count)
+{
+    const rt::NumberText n = rt::NumberText::parse(text);
+    count = 0;
+    switch (n.status()) {
+    case rt::NumberText::Status::Empty:
+    case rt::NumberText::Status::NotANumber:
+        return true;
+    case rt::NumberText::Status::Ok:
+        count = rt::Integer(text);
+        // the count is a 16-bit number: one outside that range is refused
+        // rather than wrapped into another count
+        return count >= -32768 && count <= 32767;
+    default:
+        return false;
+    }
+}
+
+bool readPrice(const QString &text, rt::Decimal &price)
+{
+    const rt::NumberText n = rt::NumberText::parse(text);
+    price = 0;
+    switch (n.status()) {
+    case rt::NumberText::Status::Empty:
+    case rt::NumberText::Status::NotANumber:
+        return true;
+    case rt::NumberText::Status::Ok:
+        return n.magnitude() < kPriceMagnitude && n.toDecimal(price);
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -40,15 +90,13 @@ ProfitCalculator::ProfitCalculator(QWidget *page)
     gb_3 = make<QGroupBox>(page, u"gb_3"_s, u"计算器(可以计算出收益和费率成本)"_s,
                            {9, 88, 2423, 600}, true);
     st_6 = make<QLabel>(page, u"st_6"_s, u"股票数目："_s, {87, 232, 315, 52});
-    sle_stockcount =
-        make<QLineEdit>(page, u"sle_stockcount"_s, QString(), {411, 216, 320, 84}, true);
+    sle_stockcount = numberEdit(page, u"sle_stockcount"_s, {411, 216, 320, 84});
     st_7 = make<QLabel>(page, u"st_7"_s, u"买入价："_s, {800, 232, 251, 52});
-    sle_buyprice = make<QLineEdit>(page, u"sle_buyprice"_s, QString(), {1056, 216, 293, 84}, true);
+    sle_buyprice = numberEdit(page, u"sle_buyprice"_s, {1056, 216, 293, 84});
     st_11 = make<QLabel>(page, u"st_11"_s, u"买入时间："_s, {1399, 232, 338, 52});
     em_buytime = dateEdit(page, u"em_buytime"_s, {1719, 216, 443, 84});
     st_10 = make<QLabel>(page, u"st_10"_s, u"卖出价："_s, {800, 392, 251, 52});
-    sle_saleprice =
-        make<QLineEdit>(page, u"sle_saleprice"_s, QString(), {1056, 368, 293, 84}, true);
+    sle_saleprice = numberEdit(page, u"sle_saleprice"_s, {1056, 368, 293, 84});
     st_12 = make<QLabel>(page, u"st_12"_s, u"卖出时间："_s, {1399, 392, 338, 52});
     em_saletime = dateEdit(page, u"em_saletime"_s, {1719, 368, 443, 84});
     cb_calculate = make<QPushButton>(page, u"cb_calculate"_s, u"计算"_s, {73, 520, 352, 92});
@@ -77,11 +125,25 @@ ProfitCalculator::ProfitCalculator(QWidget *page)
 
 void ProfitCalculator::cb_calculate_clicked()
 {
-    const long count = rt::Integer(sle_stockcount->text());
-    const rt::Decimal debuyprice = rt::Dec(sle_buyprice->text());
-    const rt::Decimal desaleprice = rt::Dec(sle_saleprice->text());
+    long count = 0;
+    rt::Decimal debuyprice = 0, desaleprice = 0;
+    QString refused;
+    if (!readCount(sle_stockcount->text(), count))
+        refused = u"---股票数目超出范围，只能是 -32768 到 32767 之间的整数！"_s;
+    else if (!readPrice(sle_buyprice->text(), debuyprice))
+        refused = u"---买入价超出范围，最多15位有效数字，小于1000000000000000！"_s;
+    else if (!readPrice(sle_saleprice->text(), desaleprice))
+        refused = u"---卖出价超出范围，最多15位有效数字，小于1000000000000000！"_s;
     const QDate dabuytime = rt::Date(em_buytime->text());
     const QDate dasaletime = rt::Date(em_saletime->text());
+
+    if (!refused.isEmpty()) {
+        st_fee->setText(u"手续费:"_s);
+        st_tax->setText(u"印花税: "_s);
+        st_income->setText(u" 收益:"_s);
+        rt::MessageBox(u"提示"_s, refused);
+        return;
+    }
 
     rt::Decimal defeeratebuy = 0, defeeratesale = 0, detaxratebuy = 0, detaxratesale = 0;
     if (dz::sqlca) {
@@ -95,14 +157,6 @@ void ProfitCalculator::cb_calculate_clicked()
     st_tax->setText(QString());
     st_income->setText(QString());
 
-    // the count is a 16-bit number: one outside that range is refused rather than
-    // wrapped into another count
-    if (count < -32768 || count > 32767) {
-        st_fee->setText(u"手续费:"_s);
-        st_tax->setText(u"印花税: "_s);
-        st_income->setText(u" 收益:"_s);
-        return;
-    }
     const rt::Decimal intstockcount(count);
 
     const rt::Decimal defeetotalbuy = (intstockcount * debuyprice) * defeeratebuy;

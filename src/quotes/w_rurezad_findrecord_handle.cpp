@@ -108,10 +108,18 @@ void w_rurezad_findrecord_handle::cb_clear_clicked()
     if (rt::MessageBox(u"警告"_s, u"---将从数据库里直接清空所有的行情查询记录,要清空吗!"_s,
                        rt::Icon::Exclamation, rt::Buttons::OKCancel, 2) != 1)
         return;
-    // a clear that did not reach the file is undone at once, or a later commit
-    // would make it durable; the lists then show the history still there
-    if (dz::sqlca->execute(u"DELETE FROM RURezadRecord"_s) != 0 || dz::sqlca->commit() != 0)
-        dz::sqlca->rollback();
+    // The clear undoes only its own work when it fails: history rows appended
+    // meanwhile and not yet committed stay pending. A clear whose commit failed
+    // is undone at once, or a later commit would make it durable.
+    rt::Transaction &sqlca = *dz::sqlca;
+    static const QString point = u"dz_clear"_s;
+    const bool own = sqlca.savepoint(point) == 0;
+    if (sqlca.execute(u"DELETE FROM RURezadRecord"_s) == 0 && sqlca.commit() != 0) {
+        if (!own || sqlca.rollbackTo(point) != 0)
+            sqlca.rollback();
+    } else if (own && sqlca.SQLCode != 0) {
+        sqlca.rollbackTo(point);
+    }
     dw_stockrecord_handle->Retrieve();
     retrieveMainList();
 }

@@ -294,17 +294,18 @@ private slots:
         QTest::keyClick(box, Qt::Key_Tab);
         QCOMPARE(dw->GetItemString(1, u"class"_s), u"印花税"_s);
 
-        // a rate that is no number cannot leave its cell
+        // a rate that is no number cannot leave its cell: it stays as typed and
+        // the user is told why, on Tab and again when the save asks for it
         QCOMPARE(currentColumn(), u"rate"_s);
         QVERIFY(editor());
-        QTest::keyClicks(editor(), u"abc"_s);
-        QCOMPARE(editor()->text(), QString());
-        QTest::keyClicks(editor(), u"-"_s);
+        QTest::keyClicks(editor(), u"abc-"_s);
+        QCOMPARE(editor()->text(), u"abc-"_s);
         QTest::keyClick(editor(), Qt::Key_Tab);
         QCOMPARE(currentColumn(), u"rate"_s);
         QCOMPARE(dw->GetItemString(1, u"rate"_s), QString());
         click(u"cb_save"_s);
-        QCOMPARE(messages(), QStringList{u"---保存失败！"_s});
+        const QString refused = u"---费率：不是数字（只能输入数字、一个小数点和正负号）！"_s;
+        QCOMPARE(messages(), (QStringList{refused, refused, u"---保存失败！"_s}));
         QCOMPARE(storedCount(), 0);
         editor()->setText(u"0.0005"_s);
         QTest::keyClick(editor(), Qt::Key_Tab);

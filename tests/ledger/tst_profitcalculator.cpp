@@ -2,6 +2,7 @@
 #include "ledger/ProfitCalculator.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Globals.h"
+#include "platform/ui/MessageService.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +22,7 @@ class TestProfitCalculator : public QObject
     std::unique_ptr<rt::Transaction> sqlca;
     std::unique_ptr<QWidget> page;
     ProfitCalculator *calc = nullptr;
+    std::unique_ptr<rt::MessageRecorder> boxes;
 
 private slots:
     void init()
@@ -39,9 +41,11 @@ private slots:
         dz::sqlca = sqlca.get();
         page = std::make_unique<QWidget>();
         calc = new ProfitCalculator(page.get());
+        boxes = std::make_unique<rt::MessageRecorder>();
     }
     void cleanup()
     {
+        boxes.reset();
         page.reset();
         dz::sqlca = nullptr;
         sqlca.reset();
@@ -139,8 +143,9 @@ private slots:
         QCOMPARE(calc->st_fee->text(), u"手续费:"_s + fee);
         QCOMPARE(calc->st_tax->text(), u"印花税: "_s + tax);
         QCOMPARE(calc->st_income->text(), u" 收益:"_s + income);
-        // the inputs keep what was typed
+        // the inputs keep what was typed; a refused count is told
         QCOMPARE(calc->sle_stockcount->text(), count);
+        QCOMPARE(boxes->shown.size(), income.isEmpty() ? 1 : 0);
     }
 
     void everyClickCalculatesAfresh()

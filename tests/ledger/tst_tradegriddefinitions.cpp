@@ -5,6 +5,7 @@
 #include "platform/grid/GridFormat.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/MessageService.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -162,6 +163,7 @@ private slots:
 
     void typingFollowsTheTabOrderWithinLimits()
     {
+        rt::MessageRecorder boxes;
         QWidget top;
         auto *dw = new rt::DataWindow(dw_stockbuy(), &top);
         dw->setGeometry(0, 0, 1000, 400);
@@ -192,6 +194,9 @@ private slots:
             QTest::keyClick(editor, Qt::Key_Return);
             QCOMPARE(dw->GetItemString(1, column), stored);
         }
+        // the refused day was told, and only it
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.first().text, u"---买进时间：不是有效的日期！"_s);
     }
 };
 

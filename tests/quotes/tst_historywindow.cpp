@@ -175,6 +175,28 @@ private slots:
         QCOMPARE(rows(), QStringList());
     }
 
+    void aFailedClearUndoesOnlyItself()
+    {
+        // the clear stops at its second row, after deleting the first: none of
+        // it may stay, and the look-up appended meanwhile stays pending
+        f.run({u"CREATE TRIGGER refuse BEFORE DELETE ON RURezadRecord "
+               u"WHEN OLD.stockcode = '000001' BEGIN SELECT RAISE(FAIL, 'refused'); END"_s});
+        f.win->sle_stock->setText(u"600000"_s);
+        f.win->cb_findstock->click();
+        QCOMPARE(f.historyCount(), 4);
+        f.boxes->answers = {1};
+        w->cb_clear->click();
+        QCOMPARE(f.historyCount(), 4);
+        QCOMPARE(rows().size(), 4);
+        QCOMPARE(f.history().value(0), u"600000 浦发银行"_s);
+        QCOMPARE(f.durableHistory().size(), 3); // nothing committed, nothing lost
+        // the next commit makes the append durable, whole
+        w->cb_save->click();
+        QCOMPARE(f.messages().last(), u"提示: ---保存成功！"_s);
+        QCOMPARE(f.durableHistory(),
+                 (QStringList{u"600000 浦发银行"_s, u"600001 C"_s, u"000001 B"_s, u"600000 A"_s}));
+    }
+
     void clearOnAnEmptyHistory()
     {
         f.run({u"DELETE FROM RURezadRecord"_s});

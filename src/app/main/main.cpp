@@ -1,3 +1,4 @@
+#include "app/GuardedApplication.h"
 #include "app/dizuvuriroz.h"
 #include "platform/browser/WebEngineSetup.h"
 #include "platform/ui/Fonts.h"
@@ -7,7 +8,7 @@
 int main(int argc, char *argv[])
 {
     rt::prepareWebEngine();
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     rt::installFontSubstitutes();
 
     dizuvuriroz application;

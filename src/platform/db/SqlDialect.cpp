@@ -98,6 +98,8 @@ public:
                u"ON RURezadTrade (tradetime, direction)"_s);
     }
 
+    bool hasSavepoints() const override { return true; }
+
     // Reached when the driver cannot tell the key (QODBC): Transaction::lastInsertId
     // has already asked one that can (QSQLITE)
     QVariant lastInsertId(QSqlDatabase &db, QSqlQuery &) const override
@@ -120,6 +122,7 @@ public:
         return value;
     }
     bool afterOpen(QSqlDatabase &, QString &) const override { return true; }
+    bool hasSavepoints() const override { return false; }
     QVariant lastInsertId(QSqlDatabase &db, QSqlQuery &) const override
     {
         QSqlQuery q(db);

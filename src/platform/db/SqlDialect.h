@@ -23,6 +23,10 @@ public:
     virtual bool afterOpen(QSqlDatabase &db, QString &errorText) const = 0;
     // The key the database gave the row inserted last on this connection.
     virtual QVariant lastInsertId(QSqlDatabase &db, QSqlQuery &insert) const = 0;
+    // Whether a transaction can be rolled back to a point inside it (SAVEPOINT,
+    // ROLLBACK TO, RELEASE). Access SQL has no such statements: there a failing
+    // statement is undone by the database engine alone.
+    virtual bool hasSavepoints() const = 0;
 
     static const SqlDialect &sqlite();
     static const SqlDialect &access();

@@ -215,9 +215,41 @@ bool Transaction::exec(QSqlQuery &query)
 int Transaction::execute(const QString &sql, const QVariantList &args)
 {
     QSqlQuery q;
-    if (prepare(q, sql, args))
-        exec(q);
+    if (!prepare(q, sql, args))
+        return SQLCode;
+    static const QString point = u"dz_statement"_s;
+    const bool own = !AutoCommit && isWrite(sql) && savepoint(point) == 0;
+    if (exec(q)) {
+        if (own)
+            savepointStatement(u"RELEASE "_s + point);
+    } else if (own) {
+        // a statement that stopped half way (RAISE(FAIL), a constraint of a later
+        // row) leaves nothing of itself behind
+        rollbackTo(point);
+    }
     return SQLCode;
+}
+
+bool Transaction::savepointStatement(const QString &sql)
+{
+    if (!m_connected || !m_dialect->hasSavepoints())
+        return false;
+    QSqlQuery q(database());
+    return q.exec(sql);
+}
+
+int Transaction::savepoint(const QString &name)
+{
+    return savepointStatement(u"SAVEPOINT "_s + name) ? 0 : -1;
+}
+
+int Transaction::rollbackTo(const QString &name)
+{
+    // when SQLite has ended the whole transaction itself, the point is gone
+    // with it and there is nothing left to undo
+    if (!savepointStatement(u"ROLLBACK TO "_s + name))
+        return -1;
+    return savepointStatement(u"RELEASE "_s + name) ? 0 : -1;
 }
 
 int Transaction::selectInto(const QString &sql, const QVariantList &args, QVariantList &into)

@@ -43,11 +43,20 @@ public:
     void disconnect();
     bool isConnected() const;
 
+    // Runs one statement. A write that fails undoes only its own work (it runs
+    // inside a savepoint of its own where the database has savepoints): what
+    // other statements left pending stays pending.
     int execute(const QString &sql, const QVariantList &args = {});
     // Reads the first row of the result into `into`; SQLCode 100 when there is none.
     int selectInto(const QString &sql, const QVariantList &args, QVariantList &into);
     int commit();
     int rollback();
+    // A point of the open transaction to come back to: `savepoint` sets it,
+    // `rollbackTo` undoes what was written since and forgets the point. Both
+    // return 0, or -1 where the dialect has no savepoints or the statement fails;
+    // they leave SQLCode and SQLErrText of the last statement as they were.
+    int savepoint(const QString &name);
+    int rollbackTo(const QString &name);
 
     // For the grid engine: a prepared statement with every value bound.
     bool prepare(QSqlQuery &query, const QString &sql, const QVariantList &args);
@@ -76,6 +85,7 @@ private:
     void keepTransactionOpen();
     enum class Control { Begin, Commit, Rollback };
     bool control(Control what);
+    bool savepointStatement(const QString &sql);
 
     QString m_connectionName;
     const SqlDialect *m_dialect = nullptr;

@@ -7,12 +7,16 @@
 #include "platform/grid/SqlSelect.h"
 #include "platform/grid/SqliteReader.h"
 #include "platform/grid/UpdateWriter.h"
+#include "platform/sys/NumberText.h"
+#include "platform/sys/TextLimit.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <numeric>
 #include <thread>
@@ -219,12 +223,14 @@ std::optional<QVariant> DataStore::normalise(const QVariant &value, ColumnType t
         return QVariant();
     switch (type) {
     case ColumnType::Char:
-        return QVariant(value.toString());
+        return QVariant(wholeCharacters(value.toString()));
     case ColumnType::Long: {
         if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
             return QVariant();
         long long whole = 0;
-        if (!GridNumber::fromVariant(value).toWhole(whole))
+        // a long is 32 bits wide in the file (Access Long Integer)
+        if (!GridNumber::fromVariant(value).toWhole(whole) || whole < INT32_MIN ||
+            whole > INT32_MAX)
             return std::nullopt;
         return QVariant(qlonglong(whole));
     }
@@ -235,7 +241,17 @@ std::optional<QVariant> DataStore::normalise(const QVariant &value, ColumnType t
         const GridNumber n = GridNumber::fromVariant(value);
         if (n.isEmpty())
             return std::nullopt;
-        return QVariant(n.toDouble());
+        const double d = n.toDouble();
+        if (!std::isfinite(d))
+            return std::nullopt;
+        if (type == ColumnType::Number)
+            return QVariant(d);
+        // a real is single precision in the file: the row holds what the file
+        // will, so that what a line shows is what is stored and read back
+        const float f = static_cast<float>(d);
+        if (!std::isfinite(f))
+            return std::nullopt;
+        return QVariant(static_cast<double>(f) == d ? d : singleValue(f));
     }
     case ColumnType::DateTime:
     case ColumnType::Date: {
@@ -250,6 +266,16 @@ std::optional<QVariant> DataStore::normalise(const QVariant &value, ColumnType t
     return std::nullopt;
 }
 
+double DataStore::singleValue(float value)
+{
+    // the shortest decimal that gives the single back, as a double: 0.0012345679
+    // and not 0.00123456791043281555
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    return NumberText::parse(std::string_view(text, size_t(r.ptr - text)), NumberText::kMaxDigits)
+        .toDouble();
+}
+
 int DataStore::SetItem(long row, QStringView column, const QVariant &value)
 {
     const int c = m_def.columnIndex(column);
@@ -260,8 +286,9 @@ int DataStore::SetItem(long row, QStringView column, const QVariant &value)
     if (!v)
         return -1;
     // a char(n) column holds no more than n characters, whoever sets it
-    if (col.type == ColumnType::Char && col.length > 0 && v->toString().size() > col.length)
-        v = QVariant(v->toString().left(col.length));
+    if (col.type == ColumnType::Char && col.length > 0 &&
+        characterCount(v->toString()) > col.length)
+        v = QVariant(leftCharacters(v->toString(), col.length));
     addToSums(row - 1, -1);
     m_rows.set(row - 1, c, *v);
     addToSums(row - 1, +1);

@@ -1,11 +1,13 @@
 #include "platform/grid/DataWindow.h"
 
+#include "platform/grid/CellInput.h"
 #include "platform/grid/GridFormat.h"
 #include "platform/grid/GridItemDelegate.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridPieView.h"
 #include "platform/grid/GridTotalsBand.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/MessageService.h"
 #include "platform/ui/Units.h"
 
 #include <QApplication>
@@ -318,55 +320,46 @@ QString DataWindow::totalText(const QString &object) const
     return {};
 }
 
+QString DataWindow::refusal(int shownColumn, const QString &text) const
+{
+    const ShownColumn &col = definition().shown.at(shownColumn);
+    const int c = m_model->dataColumn(shownColumn);
+    const ResultColumn *data = c >= 0 ? &definition().columns.at(c) : nullptr;
+    const CellInput input = readCellText(col, data, text);
+    if (!input.ok)
+        return input.reason;
+    if (data && !DataStore::normalise(input.value, data->type))
+        return u"数值超出范围"_s;
+    return {};
+}
+
+void DataWindow::tellRefusal(int shownColumn, const QString &text)
+{
+    const QString reason = refusal(shownColumn, text);
+    if (!reason.isEmpty())
+        MessageBox(u"提示"_s, refusalText(definition().shown.at(shownColumn), reason));
+}
+
 bool DataWindow::acceptEdit(long row, int shownColumn, const QString &text)
 {
     const ShownColumn &col = definition().shown.at(shownColumn);
     const int c = m_model->dataColumn(shownColumn);
     if (c < 0 || row < 1 || row > RowCount())
         return false;
-    QVariant value = text;
-    switch (col.edit.kind) {
-    case EditKind::Text:
-        if (col.edit.limit > 0)
-            value = text.left(col.edit.limit);
-        break;
-    case EditKind::WholeNumber: {
-        if (text.trimmed().isEmpty()) {
-            value = QVariant();
-            break;
-        }
-        long long whole = 0;
-        if (!GridNumber::fromText(text).toWhole(whole))
-            return false;
-        value = qlonglong(whole);
-        break;
-    }
-    case EditKind::Number:
-        if (text.trimmed().isEmpty())
-            value = QVariant();
-        else if (GridNumber::fromText(text).isEmpty())
-            return false;
-        break;
-    case EditKind::Mask:
-        if (GridFormat::isDateMask(col.edit.mask)) {
-            QDate d;
-            if (!GridFormat::parseMaskedDate(col.edit.mask, text, d))
-                return false;
-            value = d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
-        }
-        break;
-    default:
-        break;
-    }
-    if (!DataStore::normalise(value, definition().columns.at(c).type))
+    // the item error of the runtime: the text stays in its cell and the user is
+    // told why; nothing is rounded, cut or dropped on the way in
+    const CellInput input = readCellText(col, &definition().columns.at(c), text);
+    if (!input.ok || !DataStore::normalise(input.value, definition().columns.at(c).type)) {
+        tellRefusal(shownColumn, text);
         return false;
+    }
 
     const quint64 generation = m_generation;
     emit itemchanged(row, GridObject{col.name, u"column"_s}, text);
     // the handler may have retrieved or deleted rows: the text has no row left
     if (generation != m_generation || row > RowCount())
         return false;
-    return m_model->setItem(row, col.name, value) == 1;
+    return m_model->setItem(row, col.name, input.value) == 1;
 }
 
 bool DataWindow::raiseEnter()

@@ -88,6 +88,9 @@ private:
     friend class GridTotalsBand;
     friend class GridView;
     bool acceptEdit(long row, int shownColumn, const QString &text);
+    // Why a shown column cannot take a typed text as it stands; empty when it can.
+    QString refusal(int shownColumn, const QString &text) const;
+    void tellRefusal(int shownColumn, const QString &text);
     bool raiseEnter();
     void raiseClick(QWidget *from, const QPoint &pos, const QModelIndex &index, bool doubleClick);
     void raiseTotalsClick(QWidget *from, const QPoint &pos, int item, bool doubleClick);

@@ -1,10 +1,12 @@
 #include "platform/grid/GridItemDelegate.h"
 
+#include "platform/grid/CellInput.h"
 #include "platform/grid/DataWindow.h"
 #include "platform/grid/GridCellText.h"
 #include "platform/grid/GridFormat.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/MaskedDateValidator.h"
+#include "platform/ui/MaskedLineEdit.h"
 #include "platform/ui/Units.h"
 
 #include <QApplication>
@@ -12,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 
 #include <algorithm>
 
@@ -43,21 +44,17 @@ QWidget *GridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
             box->addItem(e.text, e.value);
         editor = box;
     } else {
-        auto *line = new QLineEdit(parent);
+        const bool masked = col.edit.kind == EditKind::Mask;
+        auto *line = masked ? new MaskedLineEdit(parent) : new QLineEdit(parent);
         line->setFrame(false);
         line->setAlignment(col.alignment | Qt::AlignVCenter);
+        const int c = m_model->dataColumn(index.column());
+        const ResultColumn *data = c >= 0 ? &m_model->store().definition().columns.at(c) : nullptr;
         switch (col.edit.kind) {
         case EditKind::Text:
-            if (col.edit.limit > 0)
-                line->setMaxLength(col.edit.limit);
-            break;
         case EditKind::WholeNumber:
-            line->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(u"([-+]?\\d+)?"_s), line));
-            break;
         case EditKind::Number:
-            line->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(u"([-+]?(\\d+\\.?\\d*|\\.\\d+))?"_s), line));
+            line->setValidator(new CellValidator(col, data, line));
             break;
         case EditKind::Mask:
             line->setInputMask(GridFormat::maskInputMask(col.edit.mask));
@@ -123,10 +120,50 @@ void GridItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *,
         m_lastAccepted = true;
         return;
     }
+    // a refusal is told here, whoever asked for the text (Tab, a save, a move)
+    m_refusalPending = false;
     m_lastAccepted = m_window->acceptEdit(index.row() + 1, index.column(), text);
     // the text now stands for the cell; a second acceptance changes nothing
     if (m_lastAccepted)
         editor->setProperty(kOriginal, text);
+}
+
+bool GridItemDelegate::holdsRefusedText() const
+{
+    if (!m_editor || !m_editorIndex.isValid())
+        return false;
+    const QString text = editorText(m_editor);
+    if (text == m_editor->property(kOriginal).toString())
+        return false;
+    return !m_window->refusal(m_editorIndex.column(), text).isEmpty();
+}
+
+void GridItemDelegate::keepRefusedText(Qt::FocusReason reason)
+{
+    // another window or a box of its own took the focus: the editor waits there
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    // nor does it take the focus back from another cell that holds a refused
+    // text: two such cells would take it from each other for ever
+    const auto *next = qobject_cast<const QLineEdit *>(QApplication::focusWidget());
+    if (next && next != m_editor && next->validator() && !next->hasAcceptableInput())
+        return;
+    // told once the focus has settled, not in the middle of its change; a
+    // refusal told meanwhile (a save asking for the text) is not told twice
+    m_refusalPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_editor || !holdsRefusedText())
+                return;
+            if (m_refusalPending) {
+                m_refusalPending = false;
+                m_window->tellRefusal(m_editorIndex.column(), editorText(m_editor));
+            }
+            if (m_editor)
+                m_editor->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 QRect GridItemDelegate::cellRect(const QRect &line) const
@@ -174,10 +211,24 @@ bool GridItemDelegate::eventFilter(QObject *object, QEvent *event)
     if (event->type() == QEvent::ShortcutOverride &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
         return false;
+    auto *editor = qobject_cast<QWidget *>(object);
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_window->raiseEnter())
             return true;
+        // a text the column cannot take keeps the editor open, and the focus
+        // does not move on
+        if (editor && editor == m_editor &&
+            (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return ||
+             key == Qt::Key_Enter)) {
+            emit commitData(editor);
+            if (!m_lastAccepted)
+                return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut && editor && editor == m_editor && holdsRefusedText()) {
+        keepRefusedText(static_cast<QFocusEvent *>(event)->reason());
+        return false; // the editor stays; the default handling would close it
     }
     return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -41,18 +41,22 @@ public:
     }
     // Whether the last text handed over was taken into the row.
     bool lastAccepted() const { return m_lastAccepted; }
+    // The open editor holds a changed text that its column cannot take.
+    bool holdsRefusedText() const;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     static QString editorText(const QWidget *editor);
+    void keepRefusedText(Qt::FocusReason reason);
 
     DataWindow *m_window;
     GridModel *m_model;
     mutable QPointer<QWidget> m_editor;
     mutable QPersistentModelIndex m_editorIndex;
     mutable bool m_lastAccepted = true;
+    mutable bool m_refusalPending = false;
 };
 
 } // namespace rt

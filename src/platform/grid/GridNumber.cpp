@@ -1,5 +1,7 @@
 #include "platform/grid/GridNumber.h"
 
+#include "platform/sys/NumberText.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -144,57 +146,31 @@ bool GridNumber::toWhole(long long &out) const
     return true;
 }
 
-GridNumber GridNumber::parse(const char *s, const char *end)
+GridNumber GridNumber::fromNumber(const NumberText &n)
 {
-    // [+-]digits[.digits][e[+-]digits], at least one digit in the mantissa
-    const char *p = s;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-'))
-        negative = *p++ == '-';
+    if (!n.isOk())
+        return {};
     Units units = 0;
-    int digits = 0;
-    int scale = 0;
-    bool overflow = false;
-    const auto take = [&](char c) {
-        overflow = overflow || __builtin_mul_overflow(units, Units(10), &units) ||
-                   __builtin_add_overflow(units, Units(c - '0'), &units);
-        ++digits;
-    };
-    while (p < end && *p >= '0' && *p <= '9')
-        take(*p++);
-    if (p < end && *p == '.') {
-        ++p;
-        while (p < end && *p >= '0' && *p <= '9') {
-            take(*p++);
-            ++scale;
-        }
-    }
-    if (digits == 0)
-        return {};
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        bool expNegative = false;
-        if (p < end && (*p == '+' || *p == '-'))
-            expNegative = *p++ == '-';
-        int exp = 0, expDigits = 0;
-        while (p < end && *p >= '0' && *p <= '9') {
-            exp = std::min(exp * 10 + (*p++ - '0'), 100000);
-            ++expDigits;
-        }
-        if (expDigits == 0)
-            return {};
-        scale += expNegative ? exp : -exp;
-    }
-    if (p != end)
-        return {};
-    if (negative)
+    for (char c : n.digits())
+        units = units * 10 + (c - '0'); // at most 38 digits: no overflow
+    if (n.isNegative())
         units = -units;
-    if (!overflow && scale < 0) {
-        overflow = !scaleUp(units, -scale);
+    int scale = -n.exponent();
+    if (scale < 0) {
+        if (!scaleUp(units, -scale)) {
+            Decimal big;
+            if (!n.toDecimal(big))
+                return {};
+            return GridNumber(big);
+        }
         scale = 0;
     }
-    if (overflow || scale > 2 * kMaxScale)
-        return GridNumber(Decimal(std::string(s, end)));
+    if (scale > 2 * kMaxScale) {
+        Decimal big;
+        if (!n.toDecimal(big))
+            return {};
+        return GridNumber(big);
+    }
     return exact(units, scale);
 }
 
@@ -221,13 +197,13 @@ GridNumber GridNumber::fromDouble(double value)
         r = std::to_chars(buf, buf + sizeof buf, f);
     else
         r = std::to_chars(buf, buf + sizeof buf, value);
-    return parse(buf, r.ptr);
+    return fromNumber(
+        NumberText::parse(std::string_view(buf, size_t(r.ptr - buf)), NumberText::kMaxDigits));
 }
 
 GridNumber GridNumber::fromText(QStringView text)
 {
-    const QByteArray latin = text.trimmed().toLatin1();
-    return parse(latin.constData(), latin.constData() + latin.size());
+    return fromNumber(NumberText::parse(text, NumberText::kMaxDigits));
 }
 
 GridNumber GridNumber::fromVariant(const QVariant &value)

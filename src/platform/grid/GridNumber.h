@@ -10,6 +10,8 @@
 
 namespace rt {
 
+class NumberText;
+
 // A number of the grid engine: a base-10 value, or empty. Arithmetic with an
 // empty operand gives an empty result, so a computed column stays empty until
 // all its operands are there. Values are exact scaled integers (digits and a
@@ -56,7 +58,7 @@ private:
     using Units = __int128;
     enum class Kind : quint8 { Empty, Exact, Big };
     static GridNumber exact(Units units, int scale);
-    static GridNumber parse(const char *begin, const char *end);
+    static GridNumber fromNumber(const NumberText &number);
 
     Units m_units = 0; // Exact: the value is m_units / 10^m_scale
     int m_scale = 0;

@@ -125,6 +125,13 @@ void GridView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    // a refused text keeps its cell: the user is told, and the grid stays there
+    if (m_delegate && previous.isValid() && current != previous &&
+        m_delegate->editorIndex() == previous && m_delegate->holdsRefusedText()) {
+        commitData(m_delegate->editor());
+        selectionModel()->setCurrentIndex(previous, QItemSelectionModel::NoUpdate);
+        return;
+    }
     QTableView::currentChanged(current, previous);
     m_window->currentRowChanged(current.isValid() ? current.row() + 1 : 0);
     editCurrent();

@@ -1,5 +1,7 @@
 #include "platform/sys/Convert.h"
 
+#include "platform/sys/NumberText.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -11,38 +13,47 @@ namespace rt {
 
 long Integer(const QString &text)
 {
-    bool ok = false;
-    const long v = text.trimmed().toLong(&ok);
-    if (ok)
-        return v;
     // "12.7" is a number: the integer part counts, as a typed value would
-    const double d = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d))
+    const NumberText n = NumberText::parse(text);
+    switch (n.status()) {
+    case NumberText::Status::Ok:
+    case NumberText::Status::TooManyDigits:
+    case NumberText::Status::OutOfRange:
+        break;
+    default:
         return 0;
+    }
     // a number too large for the integer keeps its sign and saturates, so a
     // caller's range check still sees it as too large
-    if (d >= double(std::numeric_limits<long>::max()))
-        return std::numeric_limits<long>::max();
-    if (d <= double(std::numeric_limits<long>::min()))
-        return std::numeric_limits<long>::min();
+    constexpr long largest = std::numeric_limits<long>::max();
+    constexpr long smallest = std::numeric_limits<long>::min();
+    if (n.magnitude() < 0)
+        return 0;
+    if (n.magnitude() > 18)
+        return n.isNegative() ? smallest : largest;
+    const NumberText wide = n.isOk() ? n : NumberText::parse(text, NumberText::kMaxDigits);
+    long long whole = 0;
+    if (wide.toWhole(whole))
+        return long(whole);
+    const double d = wide.toDouble();
+    if (d >= double(largest))
+        return largest;
+    if (d <= double(smallest))
+        return smallest;
     return static_cast<long>(d);
 }
 
 Decimal Dec(const QString &text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    const QString t = text.trimmed();
-    if (!number.match(t).hasMatch())
-        return Decimal(0);
-    return Decimal(t.toStdString());
+    Decimal d = 0;
+    NumberText::parse(text).toDecimal(d);
+    return d;
 }
 
 double Double(const QString &text)
 {
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    return ok ? d : 0.0;
+    const NumberText n = NumberText::parse(text);
+    return n.isOk() ? n.toDouble() : 0.0;
 }
 
 QDate invalidDate()
@@ -97,8 +108,15 @@ QString Trim(const QString &text)
 
 QString decimalToString(const Decimal &value)
 {
+    // no value worked out from typed numbers comes near these, but a text must
+    // never read "nan" or run to thousands of digits
+    if (boost::multiprecision::isnan(value) || boost::multiprecision::isinf(value))
+        return QStringLiteral("0");
     std::ostringstream os;
-    os << std::fixed << std::setprecision(12) << value;
+    if (boost::multiprecision::abs(value) >= Decimal(1e50))
+        os << std::scientific << std::setprecision(15) << value;
+    else
+        os << std::fixed << std::setprecision(12) << value;
     QString s = QString::fromStdString(os.str());
     if (s.contains(QLatin1Char('.'))) {
         while (s.endsWith(QLatin1Char('0')))

@@ -9,6 +9,10 @@ namespace rt {
 
 // The runtime's conversions: a text that is no number gives 0, a text or a
 // year/month/day that is no date gives 1900-01-01, a null input gives no date.
+// Numbers are read by NumberText: none of these throws or runs long. Integer
+// keeps the sign of a number too large for it and saturates; Dec and Double
+// give 0 for one the parser refuses (more than 15 significant digits, or
+// beyond about 1e307 either way).
 long Integer(const QString &text);
 Decimal Dec(const QString &text);
 double Double(const QString &text);

@@ -509,8 +509,10 @@ private slots:
         QCOMPARE(ds.SetItem(r, u"memo", u""_s), 1); // an empty text is left out: null
         QCOMPARE(ds.Update(), 1);
         QCOMPARE(ds.Retrieve(), 1L);
-        QCOMPARE(ds.GetItemNumber(1, u"tradeprice"), 0.1 + 0.2);
-        QCOMPARE(ds.GetItemNumber(1, u"feerate"), 1.0 / 3.0);
+        // a real is single precision in the file: the row holds at once what the
+        // file holds, in the shortest decimal of the single
+        QCOMPARE(ds.GetItemNumber(1, u"tradeprice"), 0.3);
+        QCOMPARE(ds.GetItemString(1, u"feerate"), u"0.33333334"_s);
         QCOMPARE(ds.GetItemDateTime(1, u"tradetime"), when);
         QVERIFY(ds.GetItemValue(1, u"memo").isNull());
     }

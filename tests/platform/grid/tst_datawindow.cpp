@@ -7,6 +7,7 @@
 #include "platform/grid/GridPieView.h"
 #include "platform/grid/GridTotalsBand.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/MessageService.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,6 +37,7 @@ class TestDataWindow : public QObject
 
     std::unique_ptr<QWidget> m_top;
     rt::DataWindow *m_dw = nullptr;
+    rt::MessageRecorder m_boxes;
     QList<Event> m_changes;
     QList<Event> m_clicks;
 
@@ -102,7 +104,11 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QVERIFY(m_dw->InsertRow(0) > 0);
     }
-    void cleanup() { m_top.reset(); }
+    void cleanup()
+    {
+        m_top.reset();
+        m_boxes.shown.clear();
+    }
 
     void itemchangedComesBeforeTheValueEnters()
     {
@@ -164,9 +170,11 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored"); // GetItemString afterwards; "<kept>" when refused
         QTest::newRow("text stops at its limit") << u"stockcode"_s << u"ABCDEFGH"_s << u"ABCDEF"_s;
-        QTest::newRow("whole number takes digits only")
-            << u"tradecount"_s << u"12a3.5"_s << u"1235"_s;
-        QTest::newRow("number takes one point") << u"tradeprice"_s << u"1.2.5x"_s << u"1.25"_s;
+        // the keystroke filter drops nothing that would change the value
+        QTest::newRow("whole number refuses a fraction")
+            << u"tradecount"_s << u"12a3.5"_s << u"<kept>"_s;
+        QTest::newRow("number refuses a second point")
+            << u"tradeprice"_s << u"1.2.5x"_s << u"<kept>"_s;
         QTest::newRow("half a number is refused") << u"tradeprice"_s << u"-"_s << u"<kept>"_s;
         QTest::newRow("mask takes a real date")
             << u"tradetime"_s << u"20240229"_s << u"2024-02-29 00:00:00"_s;
@@ -192,10 +200,61 @@ private slots:
             QCOMPARE(m_dw->GetItemString(1, column), kept);
             QVERIFY(m_changes.isEmpty());
             QCOMPARE(currentColumn(), column); // Tab does not leave a refused text
+            // the editor keeps the text as typed, and the user is told
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QVERIFY(editor);
+            QCOMPARE(editor->text().remove(u'_').remove(u'/'), typed);
+            QCOMPARE(m_boxes.shown.size(), 1);
         } else {
             QCOMPARE(m_dw->GetItemString(1, column), stored);
             QCOMPARE(m_changes.size(), 1);
         }
+    }
+
+    // Whichever way the user tries to leave a refused text (a click on another
+    // line, a key that moves the cell, the focus going elsewhere, a handler
+    // moving to another row), the editor stays open with the text, in its cell,
+    // and the user is told once for each try.
+    void aRefusedTextKeepsItsCell_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("click on another line") << u"click"_s;
+        QTest::newRow("arrow key") << u"down"_s;
+        QTest::newRow("focus elsewhere") << u"focus"_s;
+        QTest::newRow("ScrollToRow") << u"scroll"_s;
+    }
+    void aRefusedTextKeepsItsCell()
+    {
+        QFETCH(QString, leave);
+        auto *other = new QLineEdit(m_top.get());
+        other->setGeometry(0, 460, 100, 30);
+        other->show();
+        QWidget *editor = openEditor(1, u"tradecount"_s);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, u"1.5"_s);
+        if (leave == u"click"_s)
+            QTest::mouseClick(m_dw->view()->viewport(), Qt::LeftButton, {},
+                              cellCentre(3, u"stockcode"_s));
+        else if (leave == u"down"_s)
+            QTest::keyClick(editor, Qt::Key_Down);
+        else if (leave == u"focus"_s)
+            other->setFocus(Qt::MouseFocusReason);
+        else
+            QCOMPARE(m_dw->ScrollToRow(2), 1);
+        QCoreApplication::processEvents(); // a refusal on leaving is told once settled
+        QCOMPARE(m_boxes.shown.size(), 1);
+        QCOMPARE(m_boxes.shown.first().text, u"---count：必须是整数！"_s);
+        QCOMPARE(currentRow(), 1L);
+        QCOMPARE(currentColumn(), u"tradecount"_s);
+        QCOMPARE(m_dw->GetRow(), 1L);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(static_cast<QLineEdit *>(editor)->text(), u"1.5"_s);
+        QVERIFY(m_changes.isEmpty());
+        // mended, the text is taken and the grid moves on as asked
+        static_cast<QLineEdit *>(editor)->setText(u"15"_s);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(m_dw->GetItemString(1, u"tradecount"_s), u"15"_s);
+        QCOMPARE(m_boxes.shown.size(), 1);
     }
 
     void clearingAMaskedDateEmptiesTheCell()

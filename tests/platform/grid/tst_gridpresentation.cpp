@@ -165,8 +165,11 @@ private slots:
         // a text within the limit and a number are taken as they are
         QCOMPARE(ds.SetItem(1, u"stockcode", u"600000"_s), 1);
         QCOMPARE(ds.GetItemString(1, u"stockcode"), u"600000"_s);
-        QCOMPARE(ds.SetItem(1, u"id", 123456789012LL), 1);
-        QCOMPARE(ds.GetItemString(1, u"id"), u"123456789012"_s);
+        QCOMPARE(ds.SetItem(1, u"id", 2147483647LL), 1);
+        QCOMPARE(ds.GetItemString(1, u"id"), u"2147483647"_s);
+        // a long is 32 bits wide: a value beyond is refused, not wrapped
+        QCOMPARE(ds.SetItem(1, u"id", 2147483648LL), -1);
+        QCOMPARE(ds.GetItemString(1, u"id"), u"2147483647"_s);
     }
 
     void totalsAreWorkedOutOncePerRetrieve()

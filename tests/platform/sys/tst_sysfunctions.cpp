@@ -150,6 +150,15 @@ private slots:
         QTest::newRow("too small") << u"-1e30"_s << std::numeric_limits<long>::min()
                                    << u"-1000000000000000000000000000000"_s << bad;
         QTest::newRow("infinity") << u"inf"_s << 0L << u"0"_s << bad;
+        // no text makes a conversion throw, run long or take memory without bound
+        QTest::newRow("huge exponent")
+            << u"1e9999999999"_s << std::numeric_limits<long>::max() << u"0"_s << bad;
+        QTest::newRow("tiny") << u"1e-400"_s << 0L << u"0"_s << bad;
+        QTest::newRow("many digits")
+            << QString(10000, u'9') << std::numeric_limits<long>::max() << u"0"_s << bad;
+        QTest::newRow("hexadecimal") << u"0x10"_s << 0L << u"0"_s << bad;
+        QTest::newRow("decimal comma") << u"10,5"_s << 0L << u"0"_s << bad;
+        QTest::newRow("full width") << u"－１２．５"_s << -12L << u"-12.5"_s << bad;
     }
     void conversions()
     {
