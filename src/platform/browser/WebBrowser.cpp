@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -109,10 +110,20 @@ void WebBrowser::queueView()
     m_viewQueued = true;
     if (m_paintWatch)
         m_paintWatch->removeEventFilter(this);
+    if (m_exposeWatch)
+        m_exposeWatch->removeEventFilter(this);
     QTimer::singleShot(0, this, [this] {
         if (!m_viewTried)
             createView();
     });
+}
+
+bool WebBrowser::onScreen() const
+{
+    // a window manager maps a window some time after it is shown: what is painted
+    // before then is not seen
+    const QWindow *handle = window()->windowHandle();
+    return handle && handle->isExposed();
 }
 
 bool WebBrowser::event(QEvent *event)
@@ -121,10 +132,15 @@ bool WebBrowser::event(QEvent *event)
     // The control may lie outside a small screen and never paint itself, so the
     // first paint of its window counts as well.
     if (event->type() == QEvent::Paint) {
-        queueView();
+        if (onScreen())
+            queueView();
     } else if (event->type() == QEvent::Show && !m_viewTried && !m_viewQueued && !m_paintWatch) {
         m_paintWatch = window();
         m_paintWatch->installEventFilter(this);
+        // the window is painted as it is exposed, too
+        m_exposeWatch = m_paintWatch->windowHandle();
+        if (m_exposeWatch)
+            m_exposeWatch->installEventFilter(this);
     }
     return QWidget::event(event);
 }
@@ -234,7 +250,9 @@ void WebBrowser::watchFocusProxy()
 
 bool WebBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_paintWatch && event->type() == QEvent::UpdateRequest) {
+    if (((watched == m_paintWatch && event->type() == QEvent::UpdateRequest) ||
+         (watched == m_exposeWatch && event->type() == QEvent::Expose)) &&
+        onScreen()) {
         queueView();
     } else if (m_widget && watched == m_widget) {
         watchFocusProxy();

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QMenu;
+class QWindow;
 class QWebEngineView;
 
 namespace rt {
@@ -56,6 +57,7 @@ protected:
 private:
     void createView();
     void queueView();
+    bool onScreen() const;
     void watchFocusProxy();
     void showContextMenu(const QPoint &pos);
 
@@ -73,8 +75,10 @@ private:
     };
     QList<Pending> m_pending;
     bool m_viewQueued = false;
-    bool m_viewTried = false;       // made, or failed for want of the engine
-    QPointer<QWidget> m_paintWatch; // the window, until its first paint starts the engine
+    bool m_viewTried = false; // made, or failed for want of the engine
+    // the window and its native window, until its first paint on screen starts the engine
+    QPointer<QWidget> m_paintWatch;
+    QPointer<QWindow> m_exposeWatch;
 };
 
 } // namespace rt

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,6 +23,26 @@ bool engineLoaded()
     QFile maps(u"/proc/self/maps"_s);
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
+
+// Notes whether the engine was in the program when the window was first exposed:
+// what is painted then is the first the user sees.
+class ExposeProbe : public QObject
+{
+public:
+    bool exposed = false;
+    bool engineAtExpose = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && !exposed &&
+            static_cast<QWindow *>(watched)->isExposed()) {
+            exposed = true;
+            engineAtExpose = engineLoaded();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -60,12 +81,20 @@ private slots:
             browser->LoadPageText(text);
             browser->Navigate(m_server.url(u"/two"_s).toString());
         }
-        // nothing of the engine is in the program until its window is on screen
+        // nothing of the engine is in the program until its window is on screen, also
+        // where a window manager maps the window some time after it is shown
         QVERIFY(!browser->findChild<QWidget *>(u"view"_s));
-        if (QTest::currentDataTag() == QByteArray("address, page text, address"))
+        const bool first = QTest::currentDataTag() == QByteArray("address, page text, address");
+        if (first)
             QVERIFY(!engineLoaded());
+        ExposeProbe probe;
+        window.winId();
+        window.windowHandle()->installEventFilter(&probe);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(probe.exposed);
+        if (first)
+            QVERIFY(!probe.engineAtExpose);
 
         QTRY_VERIFY_WITH_TIMEOUT(browser->findChild<QWidget *>(u"view"_s), kWait);
         QVERIFY(engineLoaded());
