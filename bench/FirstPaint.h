@@ -16,12 +16,14 @@ namespace bench {
 // Reports the moment the first paint of the window is done (drawn and flushed
 // to the screen), then ends the process without tearing anything down: what
 // follows the paint, such as the browser engine starting, is not measured.
+// With `afterPaint` set the process goes on and calls it once instead.
 class Application : public QApplication
 {
 public:
     using QApplication::QApplication;
     // the window to watch; it is known once it is shown
     std::function<bool(QObject *)> isWindow;
+    std::function<void()> afterPaint;
 
     bool notify(QObject *receiver, QEvent *event) override
     {
@@ -33,16 +35,20 @@ public:
         // draws every widget on it and flushes
         const bool drawing = watched && (type == QEvent::Expose || type == QEvent::UpdateRequest);
         const bool result = QApplication::notify(receiver, event);
-        if (drawing && m_painted) {
+        if (drawing && m_painted && !m_reported) {
             std::printf("painted\n");
             std::fflush(stdout);
-            std::_Exit(0);
+            if (!afterPaint)
+                std::_Exit(0);
+            m_reported = true;
+            afterPaint();
         }
         return result;
     }
 
 private:
     bool m_painted = false;
+    bool m_reported = false;
 };
 
 // A bare Qt window that opens the database file in the working directory.

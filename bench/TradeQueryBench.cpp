@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,10 +104,23 @@ void benchTradeQuery(rt::Transaction &t, const QString &file, const QString &cod
         }
     }
 
+    // a query by code and one by name, each typed into the window and run with its button
+    struct Query
+    {
+        const char *what;
+        bool byName;
+        QString text;
+        QString sql;
+        double ms = 1e300;
+        long found = 0;
+    };
+    const QString name = u"Stock "_s + QString::number(code.toInt() - 600000);
+    Query queries[] = {
+        {"trade query: by code, first lines", false, code, byCode},
+        {"trade query: by name, first lines", true, name,
+         design + u" WHERE stockname = '"_s + name + u"' ORDER BY tradetime DESC"_s}};
     double open = 1e300;
-    double query = 1e300;
     long all = 0;
-    long found = 0;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer e;
         e.start();
@@ -115,12 +129,15 @@ void benchTradeQuery(rt::Transaction &t, const QString &file, const QString &cod
         open = std::min(open, msSince(e));
         all = w->dw_tradequery->RowCount();
 
-        w->sle_codename->setText(code);
-        e.restart();
-        w->cb_query->click();
-        paintLines(w);
-        query = std::min(query, msSince(e));
-        found = w->dw_tradequery->RowCount();
+        for (Query &q : queries) {
+            (q.byName ? w->rb_stockname : w->rb_stockcode)->setChecked(true);
+            w->sle_codename->setText(q.text);
+            e.restart();
+            w->cb_query->click();
+            paintLines(w);
+            q.ms = std::min(q.ms, msSince(e));
+            q.found = w->dw_tradequery->RowCount();
+        }
 
         if (i + 1 == runs) {
             // back to every trade, then through the list
@@ -145,10 +162,14 @@ void benchTradeQuery(rt::Transaction &t, const QString &file, const QString &cod
     std::printf("%-34s %ld lines; retrieval alone %.1f ms (%.1f ms without the newest-first "
                 "sort), the window adds %.1f ms\n",
                 "", all, retrieve, unsorted, open - retrieve);
-    report("trade query: by code, first lines", query, shellBest(file, byCode, runs), 2.0);
-    std::printf("%-34s %ld lines for code %s; retrieval alone %.1f ms, of which dropping the "
-                "%ld lines shown before %.1f ms\n",
-                "", found, qPrintable(code), codeFromAll, all, codeFromAll - codeFromEmpty);
+    // the code and the name are indexed: the goal is a time, the shell's is for comparison
+    for (const Query &q : queries)
+        std::printf("%-34s %10.1f ms  (goal <= 5.0 ms) %s  %ld lines; sqlite3 shell %.1f ms\n",
+                    q.what, q.ms, q.ms <= 5.0 ? "ok" : "MISSED", q.found,
+                    shellBest(file, q.sql, runs));
+    std::printf("%-34s retrieval alone %.1f ms, of which dropping the %ld lines shown before "
+                "%.1f ms\n",
+                "", codeFromAll, all, codeFromAll - codeFromEmpty);
     dz::sqlca = nullptr;
 }
 

@@ -1,9 +1,10 @@
 // Times the start-up, from starting the process to the first paint of the main
 // window with the day loaded, against a bare Qt window that opens the same
-// SQLite file, each in fresh processes, best of several runs.
+// SQLite file, each in fresh processes, best of several runs; then how long after
+// that paint the news page starts loading (its request reaching a local server).
 //   dz_bench_startup [--runs N] [--rows N] [--dir DIR]
-// Run it where the assistant runs: under a display (xvfb-run -a) or with
-// QT_QPA_PLATFORM=offscreen.
+// Run it where the assistant runs: under a display (xvfb-run -a), with a window
+// manager or without.
 #include "FirstPaint.h"
 #include "TradeData.h"
 #include "app/dizuvuriroz.h"
@@ -15,8 +16,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,31 +43,75 @@ int assistant(int argc, char **argv)
             o = QWidget::find(window->winId());
         return qobject_cast<w_rurezad_main *>(o) != nullptr;
     };
+    // after the paint: when the browser's page view is there (the engine loaded
+    // and the news page asked for); the parent ends the process
+    QElapsedTimer sincePaint;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *main = qobject_cast<w_rurezad_main *>(dz::w_rurezad_main.data());
+        if (main && main->findChild<QWidget *>(u"view"_s)) {
+            std::printf("view %.1f\n", double(sincePaint.nsecsElapsed()) / 1e6);
+            std::fflush(stdout);
+            poll.stop();
+        }
+    });
+    app.afterPaint = [&] {
+        sincePaint.start();
+        poll.start();
+    };
     if (!application.open())
         return 1;
     return app.exec();
 }
 
-double timeChild(const QString &program, const QString &mode, const QString &dir)
+struct Timing
 {
+    double paint = 1e300; // to the first paint
+    double view = 1e300;  // from the paint to the page view (the child's own clock)
+    double news = 1e300;  // from the paint to the news page's request
+};
+
+// One fresh process of `program` in `mode`. With a server, the process is let run
+// after its paint until the news page has asked the server for itself.
+Timing timeChild(const QString &program, const QString &mode, const QString &dir,
+                 QTcpServer *news = nullptr)
+{
+    Timing timing;
     QProcess p;
     p.setWorkingDirectory(dir);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer t;
     t.start();
     p.start(program, {u"--child"_s, mode});
-    while ((p.state() != QProcess::NotRunning || p.bytesAvailable()) && t.elapsed() < 60000) {
-        if (p.canReadLine() && p.readLine().startsWith("painted")) {
-            const double ms = double(t.nsecsElapsed()) / 1e6;
-            p.waitForFinished(5000);
-            return ms;
+    const auto done = [&] {
+        return timing.paint < 1e300 && (!news || (timing.view < 1e300 && timing.news < 1e300));
+    };
+    while ((p.state() != QProcess::NotRunning || p.bytesAvailable()) && t.elapsed() < 60000 &&
+           !done()) {
+        while (p.canReadLine()) {
+            const QByteArray line = p.readLine();
+            if (line.startsWith("painted"))
+                timing.paint = double(t.nsecsElapsed()) / 1e6;
+            else if (line.startsWith("view "))
+                timing.view = line.mid(5).trimmed().toDouble();
         }
-        p.waitForReadyRead(50);
+        if (news && timing.paint < 1e300 && news->waitForNewConnection(1)) {
+            timing.news = double(t.nsecsElapsed()) / 1e6 - timing.paint;
+            delete news->nextPendingConnection();
+        }
+        if (!done())
+            p.waitForReadyRead(news && timing.paint < 1e300 ? 1 : 20);
     }
-    p.kill();
+    if (news)
+        p.kill();
     p.waitForFinished(5000);
-    std::fprintf(stderr, "%s start-up did not paint (exit %d)\n", qPrintable(mode), p.exitCode());
-    return 1e300;
+    if (timing.paint >= 1e300)
+        std::fprintf(stderr, "%s start-up did not paint (exit %d)\n", qPrintable(mode),
+                     p.exitCode());
+    else if (news && !done())
+        std::fprintf(stderr, "the news page did not ask for itself in time\n");
+    return timing;
 }
 
 } // namespace
@@ -85,20 +134,42 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "generating failed: %s\n", qPrintable(error));
         return 1;
     }
-    double bare = 1e300, ours = 1e300, alone = 1e300;
+    // the news page comes from a server of this program
+    QTcpServer news;
+    if (!news.listen(QHostAddress::LocalHost)) {
+        std::fprintf(stderr, "no local server for the news page\n");
+        return 1;
+    }
+    QFile config(QDir(dir).filePath(u"Config.ini"_s));
+    if (!config.open(QIODevice::WriteOnly) ||
+        config.write("[Settings]\nNewsPageAddress=http://127.0.0.1:" +
+                     QByteArray::number(news.serverPort()) + "/news\n") < 0)
+        return 1;
+    config.close();
+
+    double bare = 1e300, ours = 1e300, alone = 1e300, view = 1e300, asked = 1e300;
     for (int i = 0; i < runs; ++i) {
-        bare = std::min(bare, timeChild(app.applicationFilePath(), u"bare"_s, dir));
-        ours = std::min(ours, timeChild(app.applicationFilePath(), u"assistant"_s, dir));
-        alone = std::min(alone, timeChild(QStringLiteral(DZ_BARE_WINDOW), u"bare"_s, dir));
+        bare = std::min(bare, timeChild(app.applicationFilePath(), u"bare"_s, dir).paint);
+        const Timing t = timeChild(app.applicationFilePath(), u"assistant"_s, dir, &news);
+        ours = std::min(ours, t.paint);
+        view = std::min(view, t.view);
+        asked = std::min(asked, t.news);
+        alone = std::min(alone, timeChild(QStringLiteral(DZ_BARE_WINDOW), u"bare"_s, dir).paint);
     }
     const double ratio = ours / bare;
     std::printf("%-34s %10.1f ms  %-20s %10.1f ms  ratio %5.2f  (goal <= 1.3) %s\n",
                 "start-up to the painted window", ours, "bare Qt window", bare, ratio,
                 ratio <= 1.3 ? "ok" : "MISSED");
     std::printf("%-34s %d trades in the file, best of %d runs each\n", "", rows, runs);
-    // the bare window above runs in this program, so it loads every library the
-    // assistant links; the same window in a program of its own loads Qt Widgets and SQL only
-    std::printf("%-34s %10.1f ms  (the assistant takes %.2f times as long)\n",
-                "bare window, a program of its own", alone, ours / alone);
+    // loaded after the paint: the module with Qt WebEngine, the view, the page asked for
+    std::printf("%-34s %10.1f ms after the first paint (goal <= 100) %s; the page view there "
+                "after %.1f ms\n",
+                "news page starts loading", asked, asked <= 100 ? "ok" : "MISSED", view);
+    // the bare window above runs in this program, which links what the assistant
+    // links; the same window in a program of its own loads Qt Widgets and SQL only
+    const double aloneRatio = ours / alone;
+    std::printf("%-34s %10.1f ms  ratio %5.2f  (goal <= 1.3) %s\n",
+                "bare window, a program of its own", alone, aloneRatio,
+                aloneRatio <= 1.3 ? "ok" : "MISSED");
     return 0;
 }

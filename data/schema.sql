@@ -22,6 +22,9 @@ CREATE TABLE RURezadTrade (
 
 -- the trade grids read one day's buys or sells at a time
 CREATE INDEX RURezadTrade_tradetime_direction ON RURezadTrade (tradetime, direction);
+-- the trade query finds one code or one name among the trades of every day
+CREATE INDEX RURezadTrade_stockcode ON RURezadTrade (stockcode);
+CREATE INDEX RURezadTrade_stockname ON RURezadTrade (stockname);
 
 CREATE TABLE RURezadRate (
     id        INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
-  qt6-charts-dev qt6-declarative-dev qt6-webengine-dev libgl-dev
+  qt6-charts-dev qt6-declarative-dev qt6-webengine-dev qt6-translations-l10n libgl-dev
   unixodbc unixodbc-dev libsqliteodbc
   libsimpleini-dev libsodium-dev libboost-dev
   sqlite3 libsqlite3-dev

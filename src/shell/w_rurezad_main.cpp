@@ -19,6 +19,7 @@
 #include "quotes/HistoryGridDefinitions.h"
 #include "shell/BasicDataPage.h"
 #include "shell/Picture.h"
+#include "shell/TabBarStyle.h"
 #include "shell/m_rurezad_main.h"
 
 #include <QButtonGroup>
@@ -232,13 +233,11 @@ void w_rurezad_main::createPages()
         width = qMax(width, QFontMetrics(bold).horizontalAdvance(tab_1->tabText(i)));
     // (the style keeps a margin of the tab's width free of text)
     width += tab_1->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tab_1->tabBar());
-    tab_1->setStyleSheet(
-        u"QTabBar::tab { width: %1px; } "
-        u"QTabBar::tab:selected { font-weight: bold; } "
-        u"QWidget#tabpage_1, QWidget#tabpage_2 { border: 1px solid palette(dark); }"_s.arg(
-            width + rt::unitsToPixelsX(40)));
-    tabpage_1->setAttribute(Qt::WA_StyledBackground);
-    tabpage_2->setAttribute(Qt::WA_StyledBackground);
+    auto *tabStyle = new TabBarStyle(width + rt::unitsToPixelsX(40));
+    tabStyle->setParent(tab_1->tabBar());
+    tab_1->tabBar()->setStyle(tabStyle);
+    TabBarStyle::drawBorderOn(tabpage_1);
+    TabBarStyle::drawBorderOn(tabpage_2);
     // a pressed tab takes the focus
     tab_1->setFocusPolicy(Qt::StrongFocus);
     tab_1->tabBar()->setFocusPolicy(Qt::StrongFocus);

@@ -1,18 +1,17 @@
 #include "platform/browser/WebBrowser.h"
 
+#include "platform/browser/BrowserEngine.h"
 #include "platform/ui/KeyCode.h"
 
 #include <QAction>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
+#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,27 +27,37 @@ WebBrowser::WebBrowser(QWidget *parent)
 WebBrowser::~WebBrowser()
 {
     // the page must go before its profile
-    delete m_view;
+    delete m_widget;
 }
 
 QWebEngineView *WebBrowser::view() const
 {
-    if (!m_view)
+    if (!m_viewTried)
         const_cast<WebBrowser *>(this)->createView();
     return m_view;
 }
 
 void WebBrowser::queueView()
 {
-    if (m_view || m_viewQueued)
+    if (m_viewTried || m_viewQueued)
         return;
     m_viewQueued = true;
     if (m_paintWatch)
         m_paintWatch->removeEventFilter(this);
+    if (m_exposeWatch)
+        m_exposeWatch->removeEventFilter(this);
     QTimer::singleShot(0, this, [this] {
-        if (!m_view)
+        if (!m_viewTried)
             createView();
     });
+}
+
+bool WebBrowser::onScreen() const
+{
+    // a window manager maps a window some time after it is shown: what is painted
+    // before then is not seen
+    const QWindow *handle = window()->windowHandle();
+    return handle && handle->isExposed();
 }
 
 bool WebBrowser::event(QEvent *event)
@@ -57,45 +66,63 @@ bool WebBrowser::event(QEvent *event)
     // The control may lie outside a small screen and never paint itself, so the
     // first paint of its window counts as well.
     if (event->type() == QEvent::Paint) {
-        queueView();
-    } else if (event->type() == QEvent::Show && !m_view && !m_viewQueued && !m_paintWatch) {
+        if (onScreen())
+            queueView();
+    } else if (event->type() == QEvent::Show && !m_viewTried && !m_viewQueued && !m_paintWatch) {
         m_paintWatch = window();
         m_paintWatch->installEventFilter(this);
+        // the window is painted as it is exposed, too
+        m_exposeWatch = m_paintWatch->windowHandle();
+        if (m_exposeWatch)
+            m_exposeWatch->installEventFilter(this);
     }
     return QWidget::event(event);
 }
 
 void WebBrowser::createView()
 {
-    // a profile without a storage name is off the record: cache and cookies stay in memory
-    m_profile = new QWebEngineProfile(this);
-    m_view = new QWebEngineView(this);
-    m_view->setObjectName(u"view"_s);
-    m_view->setPage(new QWebEnginePage(m_profile, m_view));
-    // page text from memory has a local base, and its form posts to the service
-    m_view->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_view, &QWidget::customContextMenuRequested, this, &WebBrowser::showContextMenu);
-    layout()->addWidget(m_view);
+    m_viewTried = true;
+    m_engine = browserEngine();
+    if (!m_engine) {
+        // the rest of the program goes on without pages
+        m_pending.clear();
+        m_missing = new QLabel(u"网页浏览组件（"_s + QStringLiteral(DZ_BROWSER_ENGINE_NAME) +
+                                   u"）无法载入，网页不能显示。请检查本程序的安装。"_s,
+                               this);
+        m_missing->setObjectName(u"browserMissing"_s);
+        m_missing->setAlignment(Qt::AlignCenter);
+        m_missing->setWordWrap(true);
+        layout()->addWidget(m_missing);
+        if (isVisible())
+            m_missing->show();
+        return;
+    }
+    const BrowserEngine::View v = m_engine->createView(this);
+    m_view = v.page;
+    m_widget = v.widget;
+    m_widget->setObjectName(u"view"_s);
+    m_widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_widget, &QWidget::customContextMenuRequested, this, &WebBrowser::showContextMenu);
+    layout()->addWidget(m_widget);
 
     // focus and Tab reach the view where they reached the control
     const bool hadFocus = hasFocus();
-    setFocusProxy(m_view);
-    setTabOrder(this, m_view);
+    setFocusProxy(m_widget);
+    setTabOrder(this, m_widget);
     if (hadFocus)
-        m_view->setFocus();
+        m_widget->setFocus();
 
     // the view hands its keyboard focus to a render widget that it creates, and
     // replaces, on its own; the view is watched so the current one is always found
-    m_view->installEventFilter(this);
+    m_widget->installEventFilter(this);
     watchFocusProxy();
     if (isVisible())
-        m_view->show();
+        m_widget->show();
 
     const QList<Pending> pending = std::exchange(m_pending, {});
     for (const Pending &p : pending) {
         if (p.isPageText)
-            m_view->setHtml(p.text, p.base);
+            m_engine->setHtml(m_view, p.text, p.base);
         else
             Navigate(p.text);
     }
@@ -104,29 +131,32 @@ void WebBrowser::createView()
 void WebBrowser::Navigate(const QString &address)
 {
     if (!m_view) {
-        m_pending.append({false, address, {}});
+        if (!m_viewTried)
+            m_pending.append({false, address, {}});
         return;
     }
-    m_view->load(QUrl::fromUserInput(address));
+    m_engine->load(m_view, QUrl::fromUserInput(address));
 }
 
 void WebBrowser::LoadPageText(const QString &pageText)
 {
     const QUrl base = QUrl::fromLocalFile(QDir::currentPath() + u'/');
     if (!m_view) {
-        m_pending.append({true, pageText, base});
+        if (!m_viewTried)
+            m_pending.append({true, pageText, base});
         return;
     }
-    m_view->setHtml(pageText, base);
+    m_engine->setHtml(m_view, pageText, base);
 }
 
 QMenu *WebBrowser::createContextMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);
-    QWebEnginePage *page = view()->page();
-    QAction *back = page->action(QWebEnginePage::Back);
+    if (!view())
+        return menu;
+    QAction *back = m_engine->backAction(m_view);
     back->setText(u"返回"_s);
-    QAction *forward = page->action(QWebEnginePage::Forward);
+    QAction *forward = m_engine->forwardAction(m_view);
     forward->setText(u"前进"_s);
     menu->addAction(back);
     menu->addAction(forward);
@@ -137,12 +167,12 @@ void WebBrowser::showContextMenu(const QPoint &pos)
 {
     QMenu *menu = createContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(m_view->mapToGlobal(pos));
+    menu->popup(m_widget->mapToGlobal(pos));
 }
 
 void WebBrowser::watchFocusProxy()
 {
-    QWidget *proxy = m_view->focusProxy();
+    QWidget *proxy = m_widget->focusProxy();
     if (proxy == m_keySource)
         return;
     if (m_keySource)
@@ -154,9 +184,11 @@ void WebBrowser::watchFocusProxy()
 
 bool WebBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_paintWatch && event->type() == QEvent::UpdateRequest) {
+    if (((watched == m_paintWatch && event->type() == QEvent::UpdateRequest) ||
+         (watched == m_exposeWatch && event->type() == QEvent::Expose)) &&
+        onScreen()) {
         queueView();
-    } else if (watched == m_view) {
+    } else if (m_widget && watched == m_widget) {
         watchFocusProxy();
     } else if (watched == m_keySource && event->type() == QEvent::KeyPress) {
         const auto *k = static_cast<const QKeyEvent *>(event);

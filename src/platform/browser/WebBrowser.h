@@ -4,11 +4,14 @@
 #include <QUrl>
 #include <QWidget>
 
+class QLabel;
 class QMenu;
-class QWebEngineProfile;
+class QWindow;
 class QWebEngineView;
 
 namespace rt {
+
+class BrowserEngine;
 
 // The web-browser control: a real browser over Qt WebEngine. It navigates to an
 // address or shows page text handed over from memory; either way the page's
@@ -18,9 +21,11 @@ namespace rt {
 // reach the page.
 //
 // Starting the browser engine takes longer than everything else a window does
-// when it opens, so the page view is made right after the control's first paint
-// (or when view() is first asked for); what is navigated or loaded before then
-// waits and goes to the view in order.
+// when it opens, so Qt WebEngine is loaded from a module of its own and the page
+// view is made right after the first paint of the control or of its window (or
+// when view() is first asked for); until then the control is an empty area, and
+// what is navigated or loaded before then waits and goes to the view in order.
+// Without the module the control says so in its area and shows no page.
 class WebBrowser : public QWidget
 {
     Q_OBJECT
@@ -34,7 +39,8 @@ public:
     // the working directory.
     void LoadPageText(const QString &pageText);
 
-    // The page view; asking for it starts the engine at once.
+    // The page view; asking for it starts the engine at once. Null when the engine
+    // cannot be loaded. Only code that links Qt WebEngine can use it.
     QWebEngineView *view() const;
     // The context menu as the user gets it; the caller owns it.
     QMenu *createContextMenu(QWidget *parent);
@@ -51,11 +57,14 @@ protected:
 private:
     void createView();
     void queueView();
+    bool onScreen() const;
     void watchFocusProxy();
     void showContextMenu(const QPoint &pos);
 
-    QWebEngineProfile *m_profile = nullptr;
+    BrowserEngine *m_engine = nullptr;
     QWebEngineView *m_view = nullptr;
+    QWidget *m_widget = nullptr; // m_view as a widget
+    QLabel *m_missing = nullptr; // the message shown without the engine
     QPointer<QWidget> m_keySource;
     // what was asked for before the view existed: an address, or page text
     struct Pending
@@ -66,7 +75,10 @@ private:
     };
     QList<Pending> m_pending;
     bool m_viewQueued = false;
-    QPointer<QWidget> m_paintWatch; // the window, until its first paint starts the engine
+    bool m_viewTried = false; // made, or failed for want of the engine
+    // the window and its native window, until its first paint on screen starts the engine
+    QPointer<QWidget> m_paintWatch;
+    QPointer<QWindow> m_exposeWatch;
 };
 
 } // namespace rt

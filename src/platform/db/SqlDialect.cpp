@@ -83,19 +83,22 @@ public:
             errorText = q.lastError().text();
             return false;
         }
-        addTradeIndex(db);
+        addTradeIndexes(db);
         return true;
     }
 
-    // The trade grids read one day's buys or sells at a time; a file made before
-    // the schema had this index gets it now. Only the index is added, no table or
-    // row changes, and a file that cannot take it (read-only, locked, without the
+    // The trade grids read one day's buys or sells at a time, and the trade query
+    // finds a code or a name among every trade; a file made before the schema had
+    // these indexes gets them now. Only indexes are added, no table or row
+    // changes, and a file that cannot take them (read-only, locked, without the
     // table) still opens.
-    static void addTradeIndex(QSqlDatabase &db)
+    static void addTradeIndexes(QSqlDatabase &db)
     {
         QSqlQuery q(db);
         q.exec(u"CREATE INDEX IF NOT EXISTS RURezadTrade_tradetime_direction "
                u"ON RURezadTrade (tradetime, direction)"_s);
+        q.exec(u"CREATE INDEX IF NOT EXISTS RURezadTrade_stockcode ON RURezadTrade (stockcode)"_s);
+        q.exec(u"CREATE INDEX IF NOT EXISTS RURezadTrade_stockname ON RURezadTrade (stockname)"_s);
     }
 
     bool hasSavepoints() const override { return true; }

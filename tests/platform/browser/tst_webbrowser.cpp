@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QTcpServer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
@@ -291,6 +292,34 @@ private slots:
         // the press alone: nothing is left to take a release
         QTest::keyPress(browser->view()->focusProxy(), Qt::Key_Escape);
         QVERIFY(alive.isNull());
+    }
+
+    void theBrowsersOwnPagesAreInChinese()
+    {
+        // the tests run under LANG=C.UTF-8; a port that nobody listens on gives the
+        // browser's own error page
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        rt::WebBrowser browser;
+        browser.resize(600, 400);
+        browser.show();
+        QSignalSpy loaded(browser.view(), &QWebEngineView::loadFinished);
+        browser.Navigate(u"http://127.0.0.1:"_s + QString::number(port) + u"/"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, kWait);
+        QVERIFY(!loaded.first().first().toBool());
+        const auto han = [](const QString &text) {
+            return std::count_if(text.begin(), text.end(), [](QChar c) {
+                return c.unicode() >= 0x4e00 && c <= QChar(0x9fff);
+            });
+        };
+        QString text;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (text = evaluate(browser, u"document.body ? document.body.innerText : ''"_s).toString(),
+             han(text) >= 6),
+            kWait);
+        QVERIFY2(!text.contains(u"refused"_s) && !text.contains(u"reached"_s), qPrintable(text));
     }
 
     void runtimeKeyCodes_data()

@@ -51,40 +51,66 @@ private slots:
         QCOMPARE(QFile::exists(wd.databaseFile()), create);
     }
 
-    void theDayQueryOfTheTradesUsesTheIndex()
+    void anExistingFileGainsTheTradeIndexesAndKeepsItsRows()
     {
         TestWorkDir wd;
         const QString indexes =
             u"SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'RURezadTrade' "
-            u"AND sql IS NOT NULL"_s;
+            u"AND sql IS NOT NULL ORDER BY name"_s;
         const QVariantList delivered = TestWorkDir::column(wd.databaseFile(), indexes);
-        QCOMPARE(delivered, QVariantList{u"RURezadTrade_tradetime_direction"_s});
+        QCOMPARE(delivered, (QVariantList{u"RURezadTrade_stockcode"_s, u"RURezadTrade_stockname"_s,
+                                          u"RURezadTrade_tradetime_direction"_s}));
 
-        // a file made before the index: the connection adds it and changes nothing else
-        QVERIFY(
-            TestWorkDir::exec(wd.databaseFile(), u"DROP INDEX RURezadTrade_tradetime_direction"_s));
+        // a file made before the indexes: the connection adds them and changes nothing else
+        for (const QVariant &index : delivered)
+            QVERIFY(TestWorkDir::exec(wd.databaseFile(), u"DROP INDEX "_s + index.toString()));
         QVERIFY(TestWorkDir::exec(
             wd.databaseFile(),
-            u"INSERT INTO RURezadTrade (stockcode, direction, tradetime) VALUES "
-            u"('600000', '买进', '2010-03-05 00:00:00'), ('000001', '卖出', '2010-03-05 00:00:00')"_s));
+            u"INSERT INTO RURezadTrade (stockcode, stockname, direction, tradetime) VALUES "
+            u"('600000', '浦发银行', '买进', '2010-03-05 00:00:00'), "
+            u"('000001', '平安银行', '卖出', '2010-03-05 00:00:00')"_s));
         const QString tables =
             u"SELECT type || ' ' || name || ' ' || sql FROM sqlite_master WHERE type = 'table' "
             u"ORDER BY name"_s;
-        const QString rows =
-            u"SELECT id || stockcode || direction || tradetime FROM RURezadTrade ORDER BY id"_s;
+        const QString rows = u"SELECT id || stockcode || stockname || direction || tradetime "
+                             u"FROM RURezadTrade ORDER BY id"_s;
         const QVariantList tablesBefore = TestWorkDir::column(wd.databaseFile(), tables);
         const QVariantList rowsBefore = TestWorkDir::column(wd.databaseFile(), rows);
         QVERIFY(TestWorkDir::column(wd.databaseFile(), indexes).isEmpty());
         {
             rt::Transaction t;
             QCOMPARE(TestWorkDir::connect(t), 0);
-            QVariantList plan;
-            QCOMPARE(t.selectInto(u"EXPLAIN QUERY PLAN SELECT id FROM RURezadTrade "
-                                  u"WHERE tradetime = ? AND direction = ?"_s,
-                                  {QDate(2010, 3, 5), u"买进"_s}, plan),
-                     0);
-            QVERIFY2(plan.last().toString().contains(u"RURezadTrade_tradetime_direction"_s),
-                     qPrintable(plan.last().toString()));
+            // the trade grids' day query, and the trade query by code or name, with and
+            // without a direction, in the order the trade query asks for
+            const QString list = u"EXPLAIN QUERY PLAN SELECT stockcode FROM RURezadTrade WHERE "_s;
+            const QList<std::tuple<QString, QStringList, QString>> queries{
+                {u"tradetime = ? AND direction = ?"_s,
+                 {u"2010-03-05 00:00:00"_s, u"买进"_s},
+                 u"RURezadTrade_tradetime_direction"_s},
+                {u"stockcode = ? ORDER BY tradetime DESC"_s,
+                 {u"600000"_s},
+                 u"RURezadTrade_stockcode"_s},
+                {u"stockcode = ? AND direction = ? ORDER BY tradetime DESC"_s,
+                 {u"600000"_s, u"买进"_s},
+                 u"RURezadTrade_stockcode"_s},
+                {u"stockname = ? ORDER BY tradetime DESC"_s,
+                 {u"浦发银行"_s},
+                 u"RURezadTrade_stockname"_s},
+                {u"stockname = ? AND direction = ? ORDER BY tradetime DESC"_s,
+                 {u"浦发银行"_s, u"卖出"_s},
+                 u"RURezadTrade_stockname"_s}};
+            for (const auto &[condition, values, index] : queries) {
+                QSqlQuery plan(t.database());
+                QVERIFY(plan.prepare(list + condition));
+                for (const QString &v : values)
+                    plan.addBindValue(v);
+                QVERIFY(plan.exec());
+                QStringList steps;
+                while (plan.next())
+                    steps << plan.value(3).toString();
+                QVERIFY2(steps.value(0).contains(u"USING INDEX "_s + index + u" ("_s),
+                         qPrintable(condition + u": "_s + steps.join(u"; "_s)));
+            }
             t.disconnect();
         }
         QCOMPARE(TestWorkDir::column(wd.databaseFile(), indexes), delivered);
