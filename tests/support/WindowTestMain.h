@@ -2,6 +2,7 @@
 
 #include "platform/browser/WebEngineSetup.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Translations.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -14,6 +15,7 @@
         rt::prepareWebEngine();                                                                    \
         QApplication app(argc, argv);                                                              \
         rt::installFontSubstitutes();                                                              \
+        rt::installChineseTranslations();                                                          \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \

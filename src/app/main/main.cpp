@@ -2,6 +2,7 @@
 #include "app/dizuvuriroz.h"
 #include "platform/browser/WebEngineSetup.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Translations.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     rt::prepareWebEngine();
     GuardedApplication app(argc, argv);
     rt::installFontSubstitutes();
+    rt::installChineseTranslations();
 
     dizuvuriroz application;
     application.create();

@@ -2,15 +2,21 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/Translations.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QtTest>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -198,6 +204,24 @@ private slots:
         QCOMPARE(boxes.shown[0].defaultButton, 2);
         QCOMPARE(boxes.shown[1].icon, rt::Icon::Information);
         QCOMPARE(boxes.shown[1].buttons, rt::Buttons::OK);
+    }
+
+    // under LANG=C.UTF-8 Qt would speak English in the edit fields' context menus
+    void qtsOwnTextsAreChinese()
+    {
+        rt::installChineseTranslations();
+        QLineEdit edit;
+        edit.setText(u"600519"_s);
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        const QRegularExpression han(u"\\p{Han}"_s);
+        int items = 0;
+        for (const QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            ++items;
+            QVERIFY2(action->text().contains(han), qPrintable(action->text()));
+        }
+        QVERIFY(items >= 5);
     }
 };
 
