@@ -441,6 +441,53 @@ private slots:
             QCOMPARE(rt::Date(line->text()), QDate(2010, 3, 1));
         }
     }
+
+    // A key the mask refuses, typed over the selected date of a date field,
+    // leaves the date as it was (the field would empty itself without a word).
+    void aRefusedKeyLeavesTheDate_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("calculator, a letter") << u"em_saletime"_s << u"a"_s << u"2024/04/02"_s;
+        QTest::newRow("buy trade time, a letter") << u"tradetime"_s << u"a"_s << u"2024/04/02"_s;
+        QTest::newRow("rate start date, a full-width letter")
+            << u"usetime"_s << u"ａ"_s << u"2024/04/02"_s;
+    }
+    void aRefusedKeyLeavesTheDate()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        rt::DataWindow *dw = nullptr;
+        QLineEdit *line = nullptr;
+        if (field.startsWith(u"em_"_s)) {
+            activate(page3.get());
+            line = page3->findChild<QLineEdit *>(field);
+            QVERIFY(line);
+            line->setFocus();
+            line->setText(u"2024/04/02"_s);
+        } else {
+            auto [window, grid, insert, save] = gridOf(field == u"usetime"_s ? 2 : 0);
+            dw = grid;
+            activate(window);
+            insert->click(); // dated 2024-04-02
+            dw->view()->setCurrentIndex(dw->model()->index(0, dw->definition().shownIndex(field)));
+            dw->SetFocus();
+            line = editor();
+            QVERIFY(line);
+        }
+        line->selectAll();
+        for (QChar c : typed) {
+            QTest::sendKeyEvent(QTest::Press, line, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, line, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QCOMPARE(line->text(), shown);
+        if (dw) {
+            QTest::keyClick(line, Qt::Key_Tab);
+            QCOMPARE(dw->GetItemDate(1, field), QDate::fromString(shown, u"yyyy/MM/dd"_s));
+        }
+    }
 };
 
 QTEST_MAIN(TestHostileInput)

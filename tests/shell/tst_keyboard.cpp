@@ -126,8 +126,9 @@ private slots:
         wd.reset();
     }
 
-    // Each step: ">" Tab, "<" Shift+Tab, "^" Ctrl+Tab, then the control that
-    // must hold the focus afterwards.
+    // Each step: ">" Tab, "<" Shift+Tab, "^" Ctrl+Tab, " " Space, then the
+    // control that must hold the focus afterwards. A start marked "=" is where
+    // the focus is when the window has opened.
     void tabWalk_data()
     {
         QTest::addColumn<QString>("window");
@@ -140,9 +141,9 @@ private slots:
         const QStringList frameBack = {u"<dw_timebar"_s,     u"<cb_close"_s, u"<cb_findstock"_s,
                                        u"<dw_stockrecord"_s, u"<ole_1"_s,    u"<sle_stock"_s};
         QTest::newRow("main, page 1 forward")
-            << u"w_rurezad_main"_s << 0 << u"tab_1"_s
-            << QStringList{u">mle_beforemarketplan"_s, u">mle_explesson"_s, u">cb_save"_s,
-                           u">mle_aftermarketsummary"_s} +
+            << u"w_rurezad_main"_s << 0 << u"=dw_timebar"_s
+            << QStringList{u">tab_1"_s, u">mle_beforemarketplan"_s, u">mle_explesson"_s,
+                           u">cb_save"_s, u">mle_aftermarketsummary"_s} +
                    frameForward;
         QTest::newRow("main, page 1 back")
             << u"w_rurezad_main"_s << 0 << u"tab_1"_s
@@ -207,7 +208,7 @@ private slots:
                            u"<tab_1"_s};
         // the hidden Close buttons keep their places
         QTest::newRow("history") << u"w_rurezad_findrecord_handle"_s << -1
-                                 << u"dw_stockrecord_handle"_s
+                                 << u"=dw_stockrecord_handle"_s
                                  << QStringList{u">cb_deletebuy"_s,
                                                 u">cb_clear"_s,
                                                 u">cb_save"_s,
@@ -218,28 +219,38 @@ private slots:
                                                 u"<cb_clear"_s,
                                                 u"<cb_deletebuy"_s,
                                                 u"<dw_stockrecord_handle"_s};
-        QTest::newRow("rate") << u"w_rurezad_rate"_s << -1 << u"cb_insertbuy"_s
-                              << QStringList{u"<dw_stockrate/class"_s,
+        // a line added after Tab left the last one starts at its first cell
+        QTest::newRow("rate") << u"w_rurezad_rate"_s << -1 << u"=dw_stockrate/class"_s
+                              << QStringList{u">dw_stockrate/rate"_s,
+                                             u">dw_stockrate/usetime"_s,
+                                             u">dw_stockrate/direction"_s,
+                                             u">cb_insertbuy"_s,
+                                             u" dw_stockrate/class"_s,
+                                             u"<dw_stockrate/direction"_s,
+                                             u">dw_stockrate/class"_s,
+                                             u"<dw_stockrate/direction"_s,
+                                             u"<dw_stockrate/usetime"_s,
+                                             u"<dw_stockrate/rate"_s,
+                                             u"<dw_stockrate/class"_s,
                                              u"<cb_close"_s,
                                              u"<cb_save"_s,
                                              u"<cb_deletebuy"_s,
                                              u"<cb_insertbuy"_s,
-                                             u"<dw_stockrate/class"_s,
-                                             u">dw_stockrate/rate"_s,
-                                             u">dw_stockrate/usetime"_s,
-                                             u">dw_stockrate/direction"_s,
-                                             u">cb_insertbuy"_s};
-        QTest::newRow("stock") << u"w_rurezad_stock"_s << -1 << u"dw_stock/stockcode"_s
-                               << QStringList{u">dw_stock/stockname"_s, u">cb_insertbuy"_s,
-                                              u">cb_deletebuy"_s,       u">cb_1"_s,
-                                              u">cb_close"_s,           u">dw_stock/stockname"_s,
-                                              u"<dw_stock/stockcode"_s, u"<cb_close"_s};
-        QTest::newRow("trade query") << u"w_rurezad_tradequery"_s << -1 << u"dw_tradequery"_s
+                                             u"<dw_stockrate/class"_s};
+        QTest::newRow("stock") << u"w_rurezad_stock"_s << -1 << u"=dw_stock/stockcode"_s
+                               << QStringList{u">dw_stock/stockname"_s,
+                                              u">cb_insertbuy"_s,
+                                              u">cb_deletebuy"_s,
+                                              u">cb_1"_s,
+                                              u">cb_close"_s,
+                                              u">dw_stock/stockcode"_s,
+                                              u"<cb_close"_s};
+        QTest::newRow("trade query") << u"w_rurezad_tradequery"_s << -1 << u"=dw_tradequery"_s
                                      << QStringList{u">sle_codename"_s,  u">cb_save"_s,
                                                     u">cb_query"_s,      u">ddlb_tradedirection"_s,
                                                     u">dw_tradequery"_s, u">sle_codename"_s,
                                                     u"<dw_tradequery"_s, u"<ddlb_tradedirection"_s};
-        QTest::newRow("account") << u"w_rurezad_capflow"_s << -1 << u"sle_account"_s
+        QTest::newRow("account") << u"w_rurezad_capflow"_s << -1 << u"=sle_account"_s
                                  << QStringList{u">sle_password"_s, u">cb_save"_s,
                                                 u">sle_account"_s, u"<cb_save"_s};
         QTest::newRow("help") << u"w_rurezad_help"_s << -1 << u"rte_help"_s
@@ -253,6 +264,9 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, start);
         QFETCH(QStringList, steps);
+        const bool asOpened = start.startsWith(u'=');
+        if (asOpened)
+            start.remove(0, 1);
         if (page >= 0)
             win->tab_1->setCurrentIndex(page);
         QWidget *w = open(window);
@@ -260,7 +274,8 @@ private slots:
         QWidget *first = start == u"tab_1" ? win->tab_1->tabBar()
                                            : w->findChild<QWidget *>(start.section(u'/', 0, 0));
         QVERIFY(first);
-        first->setFocus(Qt::OtherFocusReason);
+        if (!asOpened)
+            first->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(focusName(), start);
         for (const QString &step : steps) {
             const QChar how = step.front();
@@ -269,6 +284,8 @@ private slots:
                 QTest::keyClick(focus, Qt::Key_Tab);
             else if (how == u'<')
                 QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+            else if (how == u' ')
+                QTest::keyClick(focus, Qt::Key_Space);
             else
                 QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
             // (a page in the browser gives the focus back a moment later)

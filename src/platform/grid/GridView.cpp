@@ -156,9 +156,20 @@ bool GridView::focusNextPrevChild(bool next)
         }
         if (m_keepTabInside)
             return true;
+        // past the last cell
+        leave(next);
+        return true;
     }
-    // past the last cell, or no cell to go to: the window's next control
+    // no cell to go to: the window's next control
     return QWidget::focusNextPrevChild(next);
+}
+
+void GridView::leave(bool next)
+{
+    QWidget::focusNextPrevChild(next);
+    const QModelIndex current = currentIndex();
+    if (next && current.isValid() && !m_tabColumns.isEmpty())
+        setCurrentIndex(m_model->index(current.row(), m_tabColumns.first()));
 }
 
 void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
@@ -170,7 +181,7 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
         moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier) == currentIndex()) {
         // Tab in the last cell (Shift+Tab in the first) leaves the grid
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        QWidget::focusNextPrevChild(next);
+        leave(next);
         return;
     }
     QTableView::closeEditor(editor, hint);

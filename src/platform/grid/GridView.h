@@ -10,7 +10,9 @@ class GridModel;
 
 // The lines and the header row of a grid. Tab and Shift+Tab follow the tab
 // order of the definition, line by line, and leave the grid past its last cell
-// (before its first); a grid with no column in the tab order is one stop. A
+// (before its first), the line going back to its first cell as a line does
+// when Tab wraps, so that a line added next starts there; a grid with no
+// column in the tab order is one stop. A
 // click on a column outside it makes the row current without editing anything
 // there. Only the lines on screen are painted.
 class GridView : public QTableView
@@ -49,6 +51,9 @@ protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    // Tab past the last cell (Shift+Tab before the first): the window's next control.
+    void leave(bool next);
+
     DataWindow *m_window;
     GridModel *m_model;
     GridItemDelegate *m_delegate = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/sys/NumberText.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace rt {
@@ -22,6 +23,26 @@ bool MaskedLineEdit::isBlank() const
         if (c.isLetterOrNumber())
             return false;
     return true;
+}
+
+void MaskedLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    const QString typed = event->text();
+    if (inputMask().isEmpty() || !hasSelectedText() || typed.isEmpty() ||
+        !typed.front().isPrint()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // the line edit blanks the selection before it tries the character: a
+    // refused one would wipe what was selected without a word
+    const QString before = text();
+    const int start = selectionStart();
+    const int length = selectionLength();
+    QLineEdit::keyPressEvent(event);
+    if (text() != before && cursorPosition() <= start) {
+        setText(before);
+        setSelection(start, length);
+    }
 }
 
 void MaskedLineEdit::mousePressEvent(QMouseEvent *event)

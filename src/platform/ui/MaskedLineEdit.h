@@ -7,7 +7,8 @@ namespace rt {
 
 // An edit field typed through a mask ("YYYY/MM/DD"). A click into it while
 // nothing is typed puts the caret at its start, so that the digits of a date
-// typed after the click give that date wherever the click landed.
+// typed after the click give that date wherever the click landed. A character
+// the mask refuses changes nothing, also over a selection.
 class MaskedLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -20,6 +21,7 @@ public:
     bool isBlank() const;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 };

@@ -111,4 +111,29 @@ bool focusNextInChain(QWidget *holder, bool next)
     return false;
 }
 
+void focusFirstInChain(QWidget *window)
+{
+    QWidget *holder = nullptr;
+    int depth = 0;
+    for (const QObject *table : window->findChildren<QObject *>(kTableName)) {
+        int d = 0;
+        for (const QObject *p = table->parent(); p && p != window; p = p->parent())
+            ++d;
+        if (!holder || d < depth) {
+            holder = static_cast<QWidget *>(table->parent());
+            depth = d;
+        }
+    }
+    if (!holder)
+        return;
+    // the focus held elsewhere, or nowhere yet, is outside the chain: it starts
+    // at its first control
+    const QList<QWidget *> chain = tabChain(holder);
+    for (QWidget *w : chain)
+        if (canTakeFocus(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
 } // namespace rt

@@ -28,4 +28,8 @@ QList<QWidget *> tabChain(QWidget *holder);
 // has no control that can take the focus.
 bool focusNextInChain(QWidget *holder, bool next);
 
+// Gives the focus to the first control of the tab orders of a window just shown
+// (of the window itself or, when it has none, of its outermost holder).
+void focusFirstInChain(QWidget *window);
+
 } // namespace rt

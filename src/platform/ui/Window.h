@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Globals.h"
+#include "platform/ui/TabOrder.h"
 
 #include <QHash>
 #include <QPointer>
@@ -27,6 +28,7 @@ void keepStateWhenRecreated(QWidget *window);
 // With a parent the window is a top-level window owned by the parent and closes
 // with it. Opening a window that is already open brings it to the front. A window
 // variable given as `into` points at the window before its open handler runs.
+// The focus starts at the first control of the window's tab orders.
 template <class W> W *Open(QWidget *parent = nullptr, QPointer<QWidget> *into = nullptr)
 {
     QPointer<W> &ref = windowRef<W>();
@@ -46,8 +48,11 @@ template <class W> W *Open(QWidget *parent = nullptr, QPointer<QWidget> *into = 
     keepStateWhenRecreated(w);
     if constexpr (requires(W * x) { x->onOpen(); })
         w->onOpen();
-    if (ref)
+    if (ref) {
         w->show();
+        if (!w->focusWidget())
+            focusFirstInChain(w);
+    }
     return ref.data();
 }
 
