@@ -93,6 +93,7 @@ QVariant argumentValue(const QVariant &v, ColumnType type)
 } // namespace
 
 constexpr qsizetype kSumWhileRetrieving = 10000;
+constexpr qsizetype kMaxOldRows = 2000000;
 
 DataStore::DataStore(const GridDefinition &definition)
     : m_def(definition)
@@ -113,7 +114,7 @@ int DataStore::SetTransObject(Transaction *transaction)
 long DataStore::Retrieve(const QVariantList &arguments)
 {
     m_unreset.reset();
-    m_rows.clear();
+    dropRows();
     m_current = 0;
     invalidateSums();
     m_error.clear();
@@ -162,6 +163,24 @@ long DataStore::Retrieve(const QVariantList &arguments)
         sumAll();
     m_current = m_rows.rowCount() > 0 ? 1 : 0;
     return RowCount();
+}
+
+void DataStore::dropRows()
+{
+    if (!m_keepOldRows || m_rows.rowCount() + m_rows.deletedCount() == 0) {
+        m_rows.clear();
+        return;
+    }
+    // retrievals one after the other with nothing shown between keep no more
+    // than a few million rows aside
+    qsizetype kept = 0;
+    for (const auto &old : m_oldRows)
+        kept += old->rowCount() + old->deletedCount();
+    if (kept + m_rows.rowCount() > kMaxOldRows)
+        m_oldRows.clear();
+    auto old = std::make_unique<RowBuffer>(m_rows.columnCount());
+    old->swap(m_rows);
+    m_oldRows.push_back(std::move(old));
 }
 
 long DataStore::readByQuery(const QString &sql, const QVariantList &values)

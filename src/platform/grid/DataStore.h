@@ -56,6 +56,13 @@ public:
     QVariant GetItemValue(long row, QStringView column) const;
     RowStatus GetItemStatus(long row) const;
 
+    // While on, Retrieve sets the rows it replaces aside for releaseOldRows()
+    // instead of freeing them: giving a million rows' memory back takes longer
+    // than reading a few hundred, and a window shows the new lines first.
+    void setKeepOldRows(bool on) { m_keepOldRows = on; }
+    bool holdsOldRows() const { return !m_oldRows.empty(); }
+    void releaseOldRows() { m_oldRows.clear(); }
+
     long RowCount() const { return long(m_rows.rowCount()); }
     long DeletedCount() const { return long(m_rows.deletedCount()); }
     long ModifiedCount() const;
@@ -101,6 +108,8 @@ public:
 private:
     // Retrieve through Qt SQL (ODBC): the row count or -1.
     long readByQuery(const QString &sql, const QVariantList &values);
+    // Empties the rows for a retrieval: frees them, or sets them aside.
+    void dropRows();
     bool validRow(long row) const { return row >= 1 && row <= RowCount(); }
     // A column or computed column by name; computed ones come back as -2 - index.
     int resolve(QStringView name, Lookup &lookup) const;
@@ -116,6 +125,8 @@ private:
 
     const GridDefinition &m_def;
     RowBuffer m_rows;
+    bool m_keepOldRows = false;
+    std::vector<std::unique_ptr<RowBuffer>> m_oldRows; // replaced, not yet freed
     Transaction *m_trans = nullptr;
     QString m_select;
     QVariantMap m_bound;

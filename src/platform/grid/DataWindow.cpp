@@ -151,7 +151,11 @@ int DataWindow::SetTransObject(Transaction *transaction)
 long DataWindow::Retrieve(const QVariantList &arguments)
 {
     ++m_generation;
+    // on screen, the rows replaced are freed once the new lines are shown
+    m_store.setKeepOldRows(m_view->isVisible());
     const long n = m_model->retrieve(arguments);
+    if (m_store.holdsOldRows())
+        m_view->releaseOldRowsAfterPaint();
     if (m_pie)
         m_pie->refresh();
     if (n > 0)

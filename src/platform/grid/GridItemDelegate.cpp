@@ -201,7 +201,7 @@ void GridItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setPen(cell.palette.color(
         group, (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(cell.font);
-    drawCellText(painter, cell.rect, cell.displayAlignment, text);
+    drawCellText(painter, cell.rect, cell.displayAlignment, text, m_texts);
     painter->restore();
 }
 

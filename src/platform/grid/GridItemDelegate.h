@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/grid/GridCellText.h"
+
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -57,6 +59,7 @@ private:
     mutable QPersistentModelIndex m_editorIndex;
     mutable bool m_lastAccepted = true;
     mutable bool m_refusalPending = false;
+    mutable CellTexts m_texts;
 };
 
 } // namespace rt

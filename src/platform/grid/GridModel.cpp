@@ -16,6 +16,7 @@ GridModel::GridModel(DataStore &store, QObject *parent)
         m_data << def.columnIndex(c.name);
         m_computed << def.computedIndex(c.name);
     }
+    m_dateTexts.resize(size_t(def.shown.size()));
 }
 
 bool GridModel::isEditable(int column) const
@@ -55,7 +56,19 @@ QString GridModel::displayText(int row, int column) const
             if (e.value.toString() == v.toString())
                 return e.text;
     }
-    return GridFormat::value(v, m_store.definition().columns.at(c).type, col.format);
+    const ColumnType type = m_store.definition().columns.at(c).type;
+    if (v.typeId() != QMetaType::QString ||
+        (type != ColumnType::DateTime && type != ColumnType::Date &&
+         !col.format.contains(u"[shortdate]")))
+        return GridFormat::value(v, type, col.format);
+    std::unordered_map<QString, QString> &shown = m_dateTexts[size_t(column)];
+    const QString text = v.toString();
+    const auto known = shown.find(text);
+    if (known != shown.end())
+        return known->second;
+    if (shown.size() >= 4096)
+        shown.clear();
+    return shown.emplace(text, GridFormat::value(v, type, col.format)).first->second;
 }
 
 QString GridModel::editText(int row, int column) const

@@ -4,6 +4,9 @@
 
 #include <QAbstractTableModel>
 
+#include <unordered_map>
+#include <vector>
+
 namespace rt {
 
 // The shown columns of a DataStore as a table model. Every change of the rows
@@ -55,6 +58,10 @@ private:
     QList<int> m_data;
     QList<int> m_computed;
     bool m_readOnly = false;
+    // Dates kept as texts are read, then shown, on every paint: reading one
+    // asks the time zone (the zone file, each time). Per shown column, what a
+    // text shows; the same for every row.
+    mutable std::vector<std::unordered_map<QString, QString>> m_dateTexts;
 };
 
 } // namespace rt

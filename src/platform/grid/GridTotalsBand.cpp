@@ -90,7 +90,8 @@ void GridTotalsBand::paintEvent(QPaintEvent *)
     QPainter p(this);
     const auto &items = m_model->store().definition().summary;
     for (int i = 0; i < int(items.size()); ++i)
-        drawCellText(&p, itemRect(i), items.at(i).alignment | Qt::AlignVCenter, itemText(i));
+        drawCellText(&p, itemRect(i), items.at(i).alignment | Qt::AlignVCenter, itemText(i),
+                     m_texts);
 }
 
 void GridTotalsBand::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/grid/GridCellText.h"
+
 #include <QWidget>
 
 namespace rt {
@@ -32,6 +34,7 @@ private:
     GridModel *m_model;
     int m_origin = 0;
     int m_offset = 0;
+    CellTexts m_texts;
 };
 
 } // namespace rt

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -185,6 +186,29 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
         return;
     }
     QTableView::closeEditor(editor, hint);
+}
+
+void GridView::releaseOldRowsAfterPaint()
+{
+    m_releaseAfterPaint = true;
+    // should no paint come (the window minimised meanwhile), they go all the same
+    QTimer::singleShot(1000, this, &GridView::releaseOldRows);
+}
+
+void GridView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (m_releaseAfterPaint) {
+        m_releaseAfterPaint = false;
+        // queued: it runs once this paint has been flushed to the screen
+        QMetaObject::invokeMethod(this, &GridView::releaseOldRows, Qt::QueuedConnection);
+    }
+}
+
+void GridView::releaseOldRows()
+{
+    m_releaseAfterPaint = false;
+    m_model->store().releaseOldRows();
 }
 
 void GridView::editCurrent()

@@ -38,6 +38,9 @@ public:
     // While set, Tab keeps to the cells of the grid: a key the grid is sent
     // (Enter acting as Tab) moves within it and never out of it.
     void setKeepTabInside(bool on) { m_keepTabInside = on; }
+    // The rows the store set aside at its last retrieval are freed after the
+    // next paint has reached the screen.
+    void releaseOldRowsAfterPaint();
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
@@ -49,16 +52,19 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // Tab past the last cell (Shift+Tab before the first): the window's next control.
     void leave(bool next);
+    void releaseOldRows();
 
     DataWindow *m_window;
     GridModel *m_model;
     GridItemDelegate *m_delegate = nullptr;
     QList<int> m_tabColumns;
     bool m_keepTabInside = false;
+    bool m_releaseAfterPaint = false;
 };
 
 } // namespace rt

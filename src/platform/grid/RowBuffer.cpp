@@ -147,6 +147,18 @@ void RowBuffer::clear()
     m_others.clear();
 }
 
+void RowBuffer::swap(RowBuffer &other)
+{
+    Q_ASSERT(m_columns == other.m_columns);
+    m_rows.swap(other.m_rows);
+    m_deleted.swap(other.m_deleted);
+    m_changes.swap(other.m_changes);
+    m_chunks.swap(other.m_chunks);
+    std::swap(m_slots, other.m_slots);
+    m_texts.swap(other.m_texts);
+    m_others.swap(other.m_others);
+}
+
 qsizetype RowBuffer::appendStored()
 {
     m_rows.push_back({.slot = newSlot()});

@@ -67,6 +67,8 @@ public:
 
     // Drops every row and the deleted list.
     void clear();
+    // Trades every row, mark and value with `other`, which has as many columns.
+    void swap(RowBuffer &other);
     void reserve(qsizetype rows) { m_rows.reserve(size_t(rows)); }
     // A row as read from the database, every value empty; returns its index.
     // Fill it with setUnmarked() or through a Loader.
