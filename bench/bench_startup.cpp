@@ -5,15 +5,9 @@
 //   dz_bench_startup [--runs N] [--rows N] [--dir DIR]
 // Run it where the assistant runs: under a display (xvfb-run -a), with a window
 // manager or without.
-#include "FirstPaint.h"
 #include "TradeData.h"
-#include "app/dizuvuriroz.h"
-#include "platform/browser/WebEngineSetup.h"
-#include "platform/ui/Fonts.h"
-#include "platform/ui/Globals.h"
-#include "shell/w_rurezad_main.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,7 +15,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,41 +22,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-int assistant(int argc, char **argv)
-{
-    rt::prepareWebEngine();
-    bench::Application app(argc, argv);
-    rt::installFontSubstitutes();
-    dizuvuriroz application;
-    application.create();
-    // the window is shown inside open()
-    app.isWindow = [](QObject *o) {
-        if (auto *window = qobject_cast<QWindow *>(o); window && window->handle())
-            o = QWidget::find(window->winId());
-        return qobject_cast<w_rurezad_main *>(o) != nullptr;
-    };
-    // after the paint: when the browser's page view is there (the engine loaded
-    // and the news page asked for); the parent ends the process
-    QElapsedTimer sincePaint;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *main = qobject_cast<w_rurezad_main *>(dz::w_rurezad_main.data());
-        if (main && main->findChild<QWidget *>(u"view"_s)) {
-            std::printf("view %.1f\n", double(sincePaint.nsecsElapsed()) / 1e6);
-            std::fflush(stdout);
-            poll.stop();
-        }
-    });
-    app.afterPaint = [&] {
-        sincePaint.start();
-        poll.start();
-    };
-    if (!application.open())
-        return 1;
-    return app.exec();
-}
 
 struct Timing
 {
@@ -118,11 +76,8 @@ Timing timeChild(const QString &program, const QString &mode, const QString &dir
 
 int main(int argc, char **argv)
 {
-    if (argc >= 3 && qstrcmp(argv[1], "--child") == 0)
-        return qstrcmp(argv[2], "bare") == 0 ? bench::bareWindow(argc, argv)
-                                             : assistant(argc, argv);
-
     QCoreApplication app(argc, argv);
+    const QString assistant = QStringLiteral(DZ_ASSISTANT);
     const QStringList args = app.arguments();
     const int runs = bench::option(args, u"--runs"_s, u"5"_s).toInt();
     const int rows = bench::option(args, u"--rows"_s, u"100000"_s).toInt();
@@ -149,8 +104,8 @@ int main(int argc, char **argv)
 
     double bare = 1e300, ours = 1e300, alone = 1e300, view = 1e300, asked = 1e300;
     for (int i = 0; i < runs; ++i) {
-        bare = std::min(bare, timeChild(app.applicationFilePath(), u"bare"_s, dir).paint);
-        const Timing t = timeChild(app.applicationFilePath(), u"assistant"_s, dir, &news);
+        bare = std::min(bare, timeChild(assistant, u"bare"_s, dir).paint);
+        const Timing t = timeChild(assistant, u"assistant"_s, dir, &news);
         ours = std::min(ours, t.paint);
         view = std::min(view, t.view);
         asked = std::min(asked, t.news);
@@ -165,8 +120,9 @@ int main(int argc, char **argv)
     std::printf("%-34s %10.1f ms after the first paint (goal <= 100) %s; the page view there "
                 "after %.1f ms\n",
                 "news page starts loading", asked, asked <= 100 ? "ok" : "MISSED", view);
-    // the bare window above runs in this program, which links what the assistant
-    // links; the same window in a program of its own loads Qt Widgets and SQL only
+    // the bare window above runs in the assistant's benchmark program, which links
+    // what the assistant links; the same window in a program of its own loads Qt
+    // Widgets and SQL only
     const double aloneRatio = ours / alone;
     std::printf("%-34s %10.1f ms  ratio %5.2f  (goal <= 1.3) %s\n",
                 "bare window, a program of its own", alone, aloneRatio,

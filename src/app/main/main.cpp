@@ -9,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     rt::prepareWebEngine();
+    rt::prepareFonts();
     GuardedApplication app(argc, argv);
     rt::installFontSubstitutes();
     rt::installChineseTranslations();

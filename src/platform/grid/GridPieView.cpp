@@ -17,10 +17,11 @@ GridPieView::GridPieView(const DataStore &store, QWidget *parent)
 {
     const PiePresentation &pie = *store.definition().pie;
     auto *chart = new QChart;
-    chart->setTitle(pie.title);
+    // the font before the text: the title is laid out once, in its own font
     QFont title = chart->titleFont();
     title.setBold(true);
     chart->setTitleFont(store.definition().fonts.title.font(title));
+    chart->setTitle(pie.title);
     chart->addSeries(m_series);
     setChart(chart);
     setObjectName(pie.name);

@@ -3,10 +3,19 @@
 #include <QFile>
 #include <QFontDatabase>
 
+#include <fontconfig/fontconfig.h>
+#include <thread>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace rt {
 namespace {
+
+std::thread &fontConfigReader()
+{
+    static std::thread reader;
+    return reader;
+}
 
 // Wine's Tahoma is drawn to the metrics of the Windows face: the values in the
 // designed column widths need its narrow digits. A Tahoma of the system wins.
@@ -35,8 +44,19 @@ QFont makeFont(const QString &face, int points, bool bold, bool italic)
     return f;
 }
 
+void prepareFonts()
+{
+    // Qt reads the same configuration with its first font; fontconfig keeps
+    // the first one loaded
+    std::thread &reader = fontConfigReader();
+    if (!reader.joinable())
+        reader = std::thread([] { FcInit(); });
+}
+
 void installFontSubstitutes()
 {
+    if (std::thread &reader = fontConfigReader(); reader.joinable())
+        reader.join();
     registerTahoma();
     // The stand-ins keep the designed faces' advances, so that what fitted a column
     // still fits: 宋体 and 黑体 draw every ASCII character half an em wide and every

@@ -1,0 +1,66 @@
+// The child processes of dz_bench_startup, in a program that links what the
+// assistant links and nothing more (the benchmark's own server is not loaded into
+// the process it times): the assistant started on the database in the working
+// directory, or the bare window, each ended at its first paint.
+//   dz_bench_assistant --child assistant|bare
+#include "FirstPaint.h"
+#include "app/dizuvuriroz.h"
+#include "platform/browser/WebEngineSetup.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Globals.h"
+#include "shell/w_rurezad_main.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+int assistant(int argc, char **argv)
+{
+    rt::prepareWebEngine();
+    rt::prepareFonts();
+    bench::Application app(argc, argv);
+    rt::installFontSubstitutes();
+    dizuvuriroz application;
+    application.create();
+    // the window is shown inside open()
+    app.isWindow = [](QObject *o) {
+        if (auto *window = qobject_cast<QWindow *>(o); window && window->handle())
+            o = QWidget::find(window->winId());
+        return qobject_cast<w_rurezad_main *>(o) != nullptr;
+    };
+    // after the paint: when the browser's page view is there (the engine loaded
+    // and the news page asked for); the parent ends the process
+    QElapsedTimer sincePaint;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *main = qobject_cast<w_rurezad_main *>(dz::w_rurezad_main.data());
+        if (main && main->findChild<QWidget *>(u"view"_s)) {
+            std::printf("view %.1f\n", double(sincePaint.nsecsElapsed()) / 1e6);
+            std::fflush(stdout);
+            poll.stop();
+        }
+    });
+    app.afterPaint = [&] {
+        sincePaint.start();
+        poll.start();
+    };
+    if (!application.open())
+        return 1;
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--child") == 0 && qstrcmp(argv[2], "bare") == 0)
+        return bench::bareWindow(argc, argv);
+    return assistant(argc, argv);
+}
