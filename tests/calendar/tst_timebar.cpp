@@ -135,9 +135,9 @@ void TestTimebar::monthLayout()
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= 7; ++c) {
             const int d = (r - 1) * 7 + c - firstColumn + 1;
-            const std::optional<int> expected =
-                d >= 1 && d <= days ? std::optional<int>(d) : std::nullopt;
-            QVERIFY2(w.GetItemNumber(r, c) == expected,
+            // -1 stands for an empty cell: no day number is negative
+            const int expected = d >= 1 && d <= days ? d : -1;
+            QVERIFY2(w.GetItemNumber(r, c).value_or(-1) == expected,
                      qPrintable(u"row %1 column %2"_s.arg(r).arg(c)));
         }
     // the last row always holds the last day, so no row is empty
