@@ -93,11 +93,7 @@ private slots:
     void init()
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        wd = std::make_unique<TestWorkDir>(
-            QStringList{u"RURezad.ico"_s, u"RURezadLogo.jpg"_s, u"DIZuvurIroz/RURezadLogo.jpg"_s});
-        // an empty news page: nothing goes out, and Tab leaves it at once
-        TestWorkDir::writeFile(wd->file(u"Config.ini"_s),
-                               "[Settings]\nNewsPageAddress=about:blank\n");
+        wd = TestWorkDir::forMainWindow();
         rt::Clock::install(&clock);
         sqlca = std::make_unique<rt::Transaction>();
         QCOMPARE(TestWorkDir::connect(*sqlca), 0);

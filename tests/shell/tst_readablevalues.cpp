@@ -170,10 +170,7 @@ private slots:
     void init()
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        wd = std::make_unique<TestWorkDir>(
-            QStringList{u"RURezad.ico"_s, u"RURezadLogo.jpg"_s, u"DIZuvurIroz/RURezadLogo.jpg"_s});
-        TestWorkDir::writeFile(wd->file(u"Config.ini"_s),
-                               "[Settings]\nNewsPageAddress=about:blank\n");
+        wd = TestWorkDir::forMainWindow();
         sqlca = std::make_unique<rt::Transaction>();
         QCOMPARE(TestWorkDir::connect(*sqlca), 0);
         dz::sqlca = sqlca.get();

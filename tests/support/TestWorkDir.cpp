@@ -132,6 +132,15 @@ int TestWorkDir::connect(rt::Transaction &t, const QString &file)
     return t.connect();
 }
 
+std::unique_ptr<TestWorkDir> TestWorkDir::forMainWindow()
+{
+    auto wd = std::make_unique<TestWorkDir>(
+        QStringList{QStringLiteral("RURezad.ico"), QStringLiteral("RURezadLogo.jpg"),
+                    QStringLiteral("DIZuvurIroz/RURezadLogo.jpg")});
+    writeFile(wd->file(QStringLiteral("Config.ini")), "[Settings]\nNewsPageAddress=about:blank\n");
+    return wd;
+}
+
 void TestWorkDir::writeFile(const QString &path, const QByteArray &content)
 {
     QFile f(path);

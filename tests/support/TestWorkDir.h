@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace rt {
 class Transaction;
 }
@@ -16,6 +18,10 @@ class TestWorkDir
 public:
     explicit TestWorkDir(const QStringList &resources = {}, bool withDatabase = true);
     ~TestWorkDir();
+
+    // The pictures the main window shows, and an empty news page: nothing goes out,
+    // and Tab leaves the browser's area at once.
+    static std::unique_ptr<TestWorkDir> forMainWindow();
 
     QString path() const { return m_dir.path(); }
     QString file(const QString &name) const;
