@@ -5,6 +5,8 @@
 #include <QLibrary>
 #include <QStringList>
 
+#include <future>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace rt {
@@ -23,7 +25,41 @@ QString &engineError()
     return error;
 }
 
+// where the module is looked for: next to the program (the build folder and an
+// installed program keep it there), in the installed program's library folder,
+// then where it is built (tests and benchmarks run from other folders)
+QStringList modulePaths()
+{
+    if (!moduleOverride().isEmpty())
+        return {moduleOverride()};
+    const QString name = QStringLiteral(DZ_BROWSER_ENGINE_NAME);
+    const QString here = QCoreApplication::applicationDirPath() + u'/';
+    return {here + name, here + QStringLiteral(DZ_BROWSER_ENGINE_INSTALLED) + u'/' + name,
+            QStringLiteral(DZ_BROWSER_ENGINE)};
+}
+
+std::future<void> &preloading()
+{
+    static std::future<void> loading;
+    return loading;
+}
+
 } // namespace
+
+void preloadBrowserEngine()
+{
+    if (preloading().valid())
+        return;
+    // only the libraries are mapped and relocated here; the engine is made on the
+    // user-interface thread, which then finds the module loaded
+    preloading() = std::async(std::launch::async, [paths = modulePaths()] {
+        for (const QString &path : paths) {
+            QLibrary module(path);
+            if (QFile::exists(path) && module.load())
+                return;
+        }
+    });
+}
 
 void setBrowserEngineModule(const QString &file)
 {
@@ -42,17 +78,9 @@ BrowserEngine *browserEngine()
     if (tried)
         return engine;
     tried = true;
-    // next to the program (the build folder and an installed program keep it
-    // there), in the installed program's library folder, then where it is built
-    // (tests and benchmarks run from other folders)
-    const QString name = QStringLiteral(DZ_BROWSER_ENGINE_NAME);
-    const QString here = QCoreApplication::applicationDirPath() + u'/';
-    const QStringList paths =
-        moduleOverride().isEmpty()
-            ? QStringList{here + name,
-                          here + QStringLiteral(DZ_BROWSER_ENGINE_INSTALLED) + u'/' + name,
-                          QStringLiteral(DZ_BROWSER_ENGINE)}
-            : QStringList{moduleOverride()};
+    if (preloading().valid())
+        preloading().wait();
+    const QStringList paths = modulePaths();
     QStringList errors;
     for (const QString &path : paths) {
         if (!QFile::exists(path)) {

@@ -33,6 +33,9 @@ protected:
     ~BrowserEngine() = default;
 };
 
+// Starts loading the module's libraries on a thread of its own, so that the
+// engine is made sooner once it is asked for.
+void preloadBrowserEngine();
 // The engine, loaded on first use; null when the module cannot be loaded.
 BrowserEngine *browserEngine();
 // Where the module was looked for and why it failed; empty while it loads.

@@ -69,6 +69,9 @@ bool WebBrowser::event(QEvent *event)
         if (onScreen())
             queueView();
     } else if (event->type() == QEvent::Show && !m_viewTried && !m_viewQueued && !m_paintWatch) {
+        // the window is built and its pictures and drivers are loaded: the engine's
+        // libraries load beside its first paint, not after it
+        preloadBrowserEngine();
         m_paintWatch = window();
         m_paintWatch->installEventFilter(this);
         // the window is painted as it is exposed, too

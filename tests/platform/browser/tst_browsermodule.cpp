@@ -24,13 +24,18 @@ bool engineLoaded()
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
 
-// Notes whether the engine was in the program when the window was first exposed:
-// what is painted then is the first the user sees.
+// Notes whether the engine had made its view when the window was first exposed:
+// what is painted then is the first the user sees, and making the view takes the
+// user-interface thread. The engine's libraries may be loading beside it.
 class ExposeProbe : public QObject
 {
 public:
+    explicit ExposeProbe(const QWidget *browser)
+        : m_browser(browser)
+    {
+    }
     bool exposed = false;
-    bool engineAtExpose = false;
+    bool viewAtExpose = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -38,10 +43,13 @@ protected:
         if (event->type() == QEvent::Expose && !exposed &&
             static_cast<QWindow *>(watched)->isExposed()) {
             exposed = true;
-            engineAtExpose = engineLoaded();
+            viewAtExpose = m_browser->findChild<QWidget *>(u"view"_s) != nullptr;
         }
         return false;
     }
+
+private:
+    const QWidget *m_browser;
 };
 
 } // namespace
@@ -81,20 +89,20 @@ private slots:
             browser->LoadPageText(text);
             browser->Navigate(m_server.url(u"/two"_s).toString());
         }
-        // nothing of the engine is in the program until its window is on screen, also
-        // where a window manager maps the window some time after it is shown
+        // nothing of the engine is in the program until its window is shown, and the
+        // page view is made only once the window is on screen, also where a window
+        // manager maps the window some time after it is shown
         QVERIFY(!browser->findChild<QWidget *>(u"view"_s));
         const bool first = QTest::currentDataTag() == QByteArray("address, page text, address");
         if (first)
             QVERIFY(!engineLoaded());
-        ExposeProbe probe;
+        ExposeProbe probe(browser);
         window.winId();
         window.windowHandle()->installEventFilter(&probe);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(probe.exposed);
-        if (first)
-            QVERIFY(!probe.engineAtExpose);
+        QVERIFY(!probe.viewAtExpose);
 
         QTRY_VERIFY_WITH_TIMEOUT(browser->findChild<QWidget *>(u"view"_s), kWait);
         QVERIFY(engineLoaded());
