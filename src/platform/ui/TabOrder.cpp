@@ -83,6 +83,25 @@ QList<QWidget *> tabChain(QWidget *holder)
     return chain;
 }
 
+namespace {
+
+// Gives the focus to the first control after `at` (before it for Shift+Tab) that
+// can take it, going round the chain.
+bool focusAfter(const QList<QWidget *> &chain, qsizetype at, bool next)
+{
+    const qsizetype n = chain.size();
+    for (qsizetype step = 1; step <= n; ++step) {
+        QWidget *w = chain[next ? (at + step) % n : (at - step + n) % n];
+        if (canTakeFocus(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool focusNextInChain(QWidget *holder, bool next)
 {
     const QList<QWidget *> chain = tabChain(holder);
@@ -101,14 +120,7 @@ bool focusNextInChain(QWidget *holder, bool next)
     // from a control outside the chain, Tab starts at its first control, Shift+Tab at its last
     if (at < 0)
         at = next ? n - 1 : 0;
-    for (qsizetype step = 1; step <= n; ++step) {
-        QWidget *w = chain[next ? (at + step) % n : (at - step + n) % n];
-        if (canTakeFocus(w)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-    return false;
+    return focusAfter(chain, at, next);
 }
 
 void focusFirstInChain(QWidget *window)
@@ -129,11 +141,8 @@ void focusFirstInChain(QWidget *window)
     // the focus held elsewhere, or nowhere yet, is outside the chain: it starts
     // at its first control
     const QList<QWidget *> chain = tabChain(holder);
-    for (QWidget *w : chain)
-        if (canTakeFocus(w)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
+    if (!chain.isEmpty())
+        focusAfter(chain, chain.size() - 1, true);
 }
 
 } // namespace rt

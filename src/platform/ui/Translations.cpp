@@ -10,16 +10,19 @@ namespace rt {
 
 void installChineseTranslations()
 {
-    static QTranslator *installed = nullptr;
+    static bool installed = false;
     if (installed)
         return;
-    auto *translator = new QTranslator(QCoreApplication::instance());
-    // a missing translation leaves Qt's English texts: nothing else depends on it
-    if (translator->load(u"qtbase_zh_CN"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator);
-        installed = translator;
-    } else {
-        delete translator;
+    installed = true;
+    // Qt's own and its browser engine's; a missing catalogue leaves Qt's English
+    // texts, and nothing else depends on it
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString &catalogue : {u"qtbase_zh_CN"_s, u"qtwebengine_zh_CN"_s}) {
+        auto *translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(catalogue, folder))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
     }
 }
 

@@ -2,16 +2,11 @@
 // BrowserEngine.h). Only this module links Qt WebEngine.
 #include "platform/browser/BrowserEngine.h"
 
-#include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QQuickWindow>
-#include <QTranslator>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
-
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -23,13 +18,6 @@ public:
         // pages are drawn and composed on the CPU, as rt::prepareWebEngine arranges
         // for a program that does not link the engine
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        // the engine's own texts in Simplified Chinese, whatever the user's locale
-        auto *translator = new QTranslator(QCoreApplication::instance());
-        if (translator->load(u"qtwebengine_zh_CN"_s,
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator;
     }
 
     View createView(QWidget *parent) override
