@@ -324,17 +324,22 @@ QString DataWindow::totalText(const QString &object) const
     return {};
 }
 
-QString DataWindow::refusal(int shownColumn, const QString &text) const
+CellInput DataWindow::checkedInput(int shownColumn, const QString &text) const
 {
-    const ShownColumn &col = definition().shown.at(shownColumn);
     const int c = m_model->dataColumn(shownColumn);
     const ResultColumn *data = c >= 0 ? &definition().columns.at(c) : nullptr;
-    const CellInput input = readCellText(col, data, text);
-    if (!input.ok)
-        return input.reason;
-    if (data && !DataStore::normalise(input.value, data->type))
-        return u"数值超出范围"_s;
-    return {};
+    CellInput input = readCellText(definition().shown.at(shownColumn), data, text);
+    if (input.ok && data && !DataStore::normalise(input.value, data->type)) {
+        input.ok = false;
+        input.reason = u"数值超出范围"_s;
+    }
+    return input;
+}
+
+QString DataWindow::refusal(int shownColumn, const QString &text) const
+{
+    const CellInput input = checkedInput(shownColumn, text);
+    return input.ok ? QString() : input.reason;
 }
 
 void DataWindow::tellRefusal(int shownColumn, const QString &text)
@@ -347,14 +352,14 @@ void DataWindow::tellRefusal(int shownColumn, const QString &text)
 bool DataWindow::acceptEdit(long row, int shownColumn, const QString &text)
 {
     const ShownColumn &col = definition().shown.at(shownColumn);
-    const int c = m_model->dataColumn(shownColumn);
-    if (c < 0 || row < 1 || row > RowCount())
+    if (m_model->dataColumn(shownColumn) < 0 || row < 1 || row > RowCount())
         return false;
     // the item error of the runtime: the text stays in its cell and the user is
     // told why; nothing is rounded, cut or dropped on the way in
-    const CellInput input = readCellText(col, &definition().columns.at(c), text);
-    if (!input.ok || !DataStore::normalise(input.value, definition().columns.at(c).type)) {
-        tellRefusal(shownColumn, text);
+    const CellInput input = checkedInput(shownColumn, text);
+    if (!input.ok) {
+        if (!input.reason.isEmpty())
+            MessageBox(u"提示"_s, refusalText(col, input.reason));
         return false;
     }
 

@@ -9,6 +9,8 @@ class QScrollBar;
 
 namespace rt {
 
+struct CellInput;
+
 class GridItemDelegate;
 class GridModel;
 class GridPieView;
@@ -88,6 +90,8 @@ private:
     friend class GridTotalsBand;
     friend class GridView;
     bool acceptEdit(long row, int shownColumn, const QString &text);
+    // A typed text as a shown column takes it, in range of its result column.
+    CellInput checkedInput(int shownColumn, const QString &text) const;
     // Why a shown column cannot take a typed text as it stands; empty when it can.
     QString refusal(int shownColumn, const QString &text) const;
     void tellRefusal(int shownColumn, const QString &text);
