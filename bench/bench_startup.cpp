@@ -117,6 +117,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "generating failed: %s\n", qPrintable(error));
         return 1;
     }
+    // the assistant reads its icon and pictures from there, as it does where it is used
+    if (!bench::prepareWorkDir(dir, error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
     // the news page comes from a server of this program
     QTcpServer news;
     if (!news.listen(QHostAddress::LocalHost)) {
