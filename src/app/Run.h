@@ -2,6 +2,7 @@
 
 #include "app/GuardedApplication.h"
 #include "app/dizuvuriroz.h"
+#include "platform/ui/ImageFormatPreload.h"
 
 #include <QApplication>
 
@@ -27,6 +28,7 @@ int run(int argc, char **argv, const std::function<void(App &)> &ready = {})
     prepareApplication();
     App app(argc, argv);
     completeApplication();
+    const rt::ImageFormatPreload imageFormats;
     if (ready)
         ready(app);
     dizuvuriroz application;
