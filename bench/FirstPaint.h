@@ -16,11 +16,15 @@ namespace bench {
 // Reports the moment the first paint of the window is done (drawn and flushed
 // to the screen), then ends the process without tearing anything down: what
 // follows the paint, such as the browser engine starting, is not measured.
-// With `afterPaint` set the process goes on and calls it once instead.
-class Application : public QApplication
+// With `afterPaint` set the process goes on and calls it once instead. Base is
+// the application class of the program timed.
+template <class Base = QApplication> class Application : public Base
 {
 public:
-    using QApplication::QApplication;
+    Application(int &argc, char **argv)
+        : Base(argc, argv)
+    {
+    }
     // the window to watch; it is known once it is shown
     std::function<bool(QObject *)> isWindow;
     std::function<void()> afterPaint;
@@ -34,7 +38,7 @@ public:
         // the update request of the window (the widget's or its native window's)
         // draws every widget on it and flushes
         const bool drawing = watched && (type == QEvent::Expose || type == QEvent::UpdateRequest);
-        const bool result = QApplication::notify(receiver, event);
+        const bool result = Base::notify(receiver, event);
         if (drawing && m_painted && !m_reported) {
             std::printf("painted\n");
             std::fflush(stdout);
@@ -54,7 +58,7 @@ private:
 // A bare Qt window that opens the database file in the working directory.
 inline int bareWindow(int argc, char **argv)
 {
-    Application app(argc, argv);
+    Application<> app(argc, argv);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     db.setDatabaseName(QStringLiteral("DIZuvurIrozDB.mdb"));
     QSqlQuery q(db);

@@ -1,6 +1,7 @@
 #include "TradeData.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -9,6 +10,20 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace bench {
+
+bool prepareWorkDir(const QString &dir, QString &error)
+{
+    QProcess script;
+    script.setProcessChannelMode(QProcess::ForwardedChannels);
+    script.start(u"bash"_s,
+                 {QStringLiteral(DZ_SOURCE_DIR) + u"/scripts/prepare-workdir.sh"_s, dir});
+    if (!script.waitForFinished(60000) || script.exitStatus() != QProcess::NormalExit ||
+        script.exitCode() != 0) {
+        error = u"preparing the working directory failed"_s;
+        return false;
+    }
+    return true;
+}
 
 QString schemaText()
 {

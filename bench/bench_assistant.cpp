@@ -1,12 +1,11 @@
 // The child processes of dz_bench_startup, in a program that links what the
 // assistant links and nothing more (the benchmark's own server is not loaded into
 // the process it times): the assistant started on the database in the working
-// directory, or the bare window, each ended at its first paint.
+// directory as the program starts it, or the bare window, each ended at its first
+// paint.
 //   dz_bench_assistant --child assistant|bare
 #include "FirstPaint.h"
-#include "app/dizuvuriroz.h"
-#include "platform/browser/WebEngineSetup.h"
-#include "platform/ui/Fonts.h"
+#include "app/Run.h"
 #include "platform/ui/Globals.h"
 #include "shell/w_rurezad_main.h"
 
@@ -20,40 +19,35 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using TimedApplication = bench::Application<GuardedApplication>;
+
 int assistant(int argc, char **argv)
 {
-    rt::prepareWebEngine();
-    rt::prepareFonts();
-    bench::Application app(argc, argv);
-    rt::installFontSubstitutes();
-    dizuvuriroz application;
-    application.create();
-    // the window is shown inside open()
-    app.isWindow = [](QObject *o) {
-        if (auto *window = qobject_cast<QWindow *>(o); window && window->handle())
-            o = QWidget::find(window->winId());
-        return qobject_cast<w_rurezad_main *>(o) != nullptr;
-    };
     // after the paint: when the browser's page view is there (the engine loaded
     // and the news page asked for); the parent ends the process
     QElapsedTimer sincePaint;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *main = qobject_cast<w_rurezad_main *>(dz::w_rurezad_main.data());
-        if (main && main->findChild<QWidget *>(u"view"_s)) {
-            std::printf("view %.1f\n", double(sincePaint.nsecsElapsed()) / 1e6);
-            std::fflush(stdout);
-            poll.stop();
-        }
+    return dz::run<TimedApplication>(argc, argv, [&sincePaint](TimedApplication &app) {
+        // the window is shown inside open()
+        app.isWindow = [](QObject *o) {
+            if (auto *window = qobject_cast<QWindow *>(o); window && window->handle())
+                o = QWidget::find(window->winId());
+            return qobject_cast<w_rurezad_main *>(o) != nullptr;
+        };
+        auto *poll = new QTimer(&app);
+        poll->setInterval(1);
+        QObject::connect(poll, &QTimer::timeout, [poll, &sincePaint] {
+            auto *main = qobject_cast<w_rurezad_main *>(dz::w_rurezad_main.data());
+            if (main && main->findChild<QWidget *>(u"view"_s)) {
+                std::printf("view %.1f\n", double(sincePaint.nsecsElapsed()) / 1e6);
+                std::fflush(stdout);
+                poll->stop();
+            }
+        });
+        app.afterPaint = [poll, &sincePaint] {
+            sincePaint.start();
+            poll->start();
+        };
     });
-    app.afterPaint = [&] {
-        sincePaint.start();
-        poll.start();
-    };
-    if (!application.open())
-        return 1;
-    return app.exec();
 }
 
 } // namespace

@@ -16,8 +16,15 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <array>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,8 +37,27 @@ struct Timing
     double news = 1e300;  // from the paint to the news page's request
 };
 
-// One fresh process of `program` in `mode`. With a server, the process is let run
-// after its paint until the news page has asked the server for itself.
+// Ends the child and every process it started (the browser engine's), which share
+// its process group, and waits until none of them is left: the next child is timed
+// on a machine as quiet as this one's.
+void endGroup(QProcess &p, pid_t group)
+{
+    if (group > 1)
+        ::kill(-group, SIGKILL);
+    p.waitForFinished(5000);
+    if (group <= 1)
+        return;
+    // the orphans of the group come to this process (a subreaper) and end here
+    for (;;) {
+        const pid_t reaped = ::waitpid(-group, nullptr, 0);
+        if (reaped < 0 && errno != EINTR)
+            break; // none left
+    }
+}
+
+// One fresh process of `program` in `mode`, in a process group of its own. With a
+// server, the process is let run after its paint until the news page has asked the
+// server for itself.
 Timing timeChild(const QString &program, const QString &mode, const QString &dir,
                  QTcpServer *news = nullptr)
 {
@@ -39,9 +65,11 @@ Timing timeChild(const QString &program, const QString &mode, const QString &dir
     QProcess p;
     p.setWorkingDirectory(dir);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setChildProcessModifier([] { ::setpgid(0, 0); });
     QElapsedTimer t;
     t.start();
     p.start(program, {u"--child"_s, mode});
+    const pid_t group = p.waitForStarted(5000) ? pid_t(p.processId()) : 0;
     const auto done = [&] {
         return timing.paint < 1e300 && (!news || (timing.view < 1e300 && timing.news < 1e300));
     };
@@ -61,9 +89,7 @@ Timing timeChild(const QString &program, const QString &mode, const QString &dir
         if (!done())
             p.waitForReadyRead(news && timing.paint < 1e300 ? 1 : 20);
     }
-    if (news)
-        p.kill();
-    p.waitForFinished(5000);
+    endGroup(p, group);
     if (timing.paint >= 1e300)
         std::fprintf(stderr, "%s start-up did not paint (exit %d)\n", qPrintable(mode),
                      p.exitCode());
@@ -77,6 +103,8 @@ Timing timeChild(const QString &program, const QString &mode, const QString &dir
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // what a timed child leaves behind comes back here to be waited for
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     const QString assistant = QStringLiteral(DZ_ASSISTANT);
     const QStringList args = app.arguments();
     const int runs = bench::option(args, u"--runs"_s, u"5"_s).toInt();
@@ -87,6 +115,11 @@ int main(int argc, char **argv)
     QString error;
     if (!bench::generateTrades(QDir(dir).filePath(u"DIZuvurIrozDB.mdb"_s), rows, data, error)) {
         std::fprintf(stderr, "generating failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    // the assistant reads its icon and pictures from there, as it does where it is used
+    if (!bench::prepareWorkDir(dir, error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
     // the news page comes from a server of this program
@@ -103,14 +136,24 @@ int main(int argc, char **argv)
     config.close();
 
     double bare = 1e300, ours = 1e300, alone = 1e300, view = 1e300, asked = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        bare = std::min(bare, timeChild(assistant, u"bare"_s, dir).paint);
-        const Timing t = timeChild(assistant, u"assistant"_s, dir, &news);
-        ours = std::min(ours, t.paint);
-        view = std::min(view, t.view);
-        asked = std::min(asked, t.news);
-        alone = std::min(alone, timeChild(QStringLiteral(DZ_BARE_WINDOW), u"bare"_s, dir).paint);
-    }
+    // each run starts with the next of the three, so that no line is always timed
+    // first (or right after the assistant)
+    const std::array<std::function<void()>, 3> lines = {
+        [&] { bare = std::min(bare, timeChild(assistant, u"bare"_s, dir).paint); },
+        [&] {
+            const Timing t = timeChild(assistant, u"assistant"_s, dir, &news);
+            ours = std::min(ours, t.paint);
+            view = std::min(view, t.view);
+            asked = std::min(asked, t.news);
+        },
+        [&] {
+            alone =
+                std::min(alone, timeChild(QStringLiteral(DZ_BARE_WINDOW), u"bare"_s, dir).paint);
+        },
+    };
+    for (int i = 0; i < runs; ++i)
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            lines[(std::size_t(i) + k) % lines.size()]();
     const double ratio = ours / bare;
     std::printf("%-34s %10.1f ms  %-20s %10.1f ms  ratio %5.2f  (goal <= 1.3) %s\n",
                 "start-up to the painted window", ours, "bare Qt window", bare, ratio,

@@ -17,7 +17,6 @@
 #include "quotes/w_rurezad_analyse.h"
 
 #include <QButtonGroup>
-#include <QChart>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,11 +65,8 @@ AnalysisPage::AnalysisPage(QWidget *parent)
     dw_stocktrade_report_picture = new rt::DataWindow(::dw_stocktrade_report_picture(), this);
     dw_stocktrade_report_picture->setObjectName(u"dw_stocktrade_report_picture"_s);
     rt::setUnitGeometry(dw_stocktrade_report_picture, 155, 1256, 2103, 1096);
-    if (rt::GridPieView *pie = dw_stocktrade_report_picture->pieView()) {
-        QChart *chart = pie->chart();
-        chart->setTitleFont(rt::makeFont(u"Tahoma"_s, chart->titleFont().pointSize(), true));
+    if (rt::GridPieView *pie = dw_stocktrade_report_picture->pieView())
         pie->setFrameShape(QFrame::NoFrame);
-    }
 
     // earlier controls lie on top; the group box lets the mouse through to what it frames
     rt::stackInCreationOrder({gb_5, rb_stockcode, rb_stockname, sle_stockcode, cb_analyse, st_3,

@@ -12,6 +12,8 @@ const rt::GridDefinition &dw_stocktrade_report_picture()
         .select = u"SELECT direction, SUM(tradecount * tradeprice) AS expr1001 "
                   u"FROM RURezadTrade GROUP BY direction"_s,
         .columns = {{u"direction"_s, ColumnType::Char, 10}, {u"expr1001"_s, ColumnType::Number}},
+        // the chart's own title size
+        .fonts = {.title = {u"Tahoma"_s, 0, true}},
         .pie =
             rt::PiePresentation{
                 .name = u"gr_1"_s,

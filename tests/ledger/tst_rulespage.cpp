@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -51,6 +52,14 @@ private slots:
         dz::sqlca = nullptr;
         sqlca.reset();
         wd.reset();
+    }
+
+    void theEditorShowsItsBarsWithThePage()
+    {
+        // the page was made off screen and shown after
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QVERIFY(page->rte_operaterule->findChild<QToolBar *>(u"toolbar"_s)->isVisible());
+        QVERIFY(page->rte_operaterule->findChild<QWidget *>(u"tabbar"_s)->isVisible());
     }
 
     void formattingSurvivesSaveAndLoad()

@@ -120,7 +120,6 @@ void DataWindow::layoutColumns()
     header->setHighlightSections(false);
     header->setTextElideMode(Qt::ElideNone);
     m_view->setTextElideMode(Qt::ElideNone);
-    header->setFixedHeight(unitsToPixelsY(def.bands.header));
     header->setDefaultAlignment(Qt::AlignCenter);
     QHeaderView *lines = m_view->verticalHeader();
     lines->setSectionResizeMode(QHeaderView::Fixed);

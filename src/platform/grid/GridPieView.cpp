@@ -10,21 +10,30 @@
 
 namespace rt {
 
-GridPieView::GridPieView(const DataStore &store, QWidget *parent)
-    : QChartView(parent)
-    , m_store(store)
-    , m_series(new QPieSeries)
+namespace {
+
+// The chart comes whole to the view, which lays it out once: a view made without
+// one lays out a default chart first, and every font change lays out the title
+// again in its new font
+QChart *makeChart(const GridDefinition &definition)
 {
-    const PiePresentation &pie = *store.definition().pie;
     auto *chart = new QChart;
-    // the font before the text: the title is laid out once, in its own font
     QFont title = chart->titleFont();
     title.setBold(true);
-    chart->setTitleFont(store.definition().fonts.title.font(title));
-    chart->setTitle(pie.title);
-    chart->addSeries(m_series);
-    setChart(chart);
-    setObjectName(pie.name);
+    chart->setTitleFont(definition.fonts.title.font(title));
+    chart->setTitle(definition.pie->title);
+    chart->addSeries(new QPieSeries);
+    return chart;
+}
+
+} // namespace
+
+GridPieView::GridPieView(const DataStore &store, QWidget *parent)
+    : QChartView(makeChart(store.definition()), parent)
+    , m_store(store)
+    , m_series(static_cast<QPieSeries *>(chart()->series().constFirst()))
+{
+    setObjectName(store.definition().pie->name);
     setRenderHint(QPainter::Antialiasing);
 }
 

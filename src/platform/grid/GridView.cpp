@@ -3,8 +3,10 @@
 #include "platform/grid/DataWindow.h"
 #include "platform/grid/GridItemDelegate.h"
 #include "platform/grid/GridModel.h"
+#include "platform/ui/Units.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -13,13 +15,42 @@
 
 namespace rt {
 
+namespace {
+
+// The header row is as high as the definition's header band. The view asks its
+// header's size hint at every change of model, font or columns, shown or not, and
+// only to keep the header within its fixed height: measuring each title in its
+// font for that (with the font's faces loaded for it) changes nothing.
+class GridHeader : public QHeaderView
+{
+public:
+    GridHeader(int height, QWidget *parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+        // as the view's own header is
+        setSectionsClickable(true);
+        setHighlightSections(true);
+        setFixedHeight(height);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (minimumHeight() == maximumHeight())
+            return {length(), maximumHeight()};
+        return QHeaderView::sizeHint();
+    }
+};
+
+} // namespace
+
 GridView::GridView(DataWindow *window, GridModel *model, QWidget *parent)
     : QTableView(parent)
     , m_window(window)
     , m_model(model)
 {
-    setModel(model);
     const GridDefinition &def = model->store().definition();
+    setHorizontalHeader(new GridHeader(unitsToPixelsY(def.bands.header), this));
+    setModel(model);
     for (qsizetype i = 0; i < def.shown.size(); ++i)
         if (def.shown.at(i).tab > 0)
             m_tabColumns << int(i);

@@ -168,7 +168,19 @@ void RichTextEdit::setVScrollBar(bool on)
 
 void RichTextEdit::setToolBarShown(bool on)
 {
+    m_toolBarShown = on;
+    // an editor not on screen shows its bar when it is shown itself: shown now, the
+    // bar would lay itself out at once, measuring each button in its font
+    if (on && !isVisible())
+        return;
     m_toolBar->setVisible(on);
+}
+
+void RichTextEdit::showEvent(QShowEvent *event)
+{
+    if (m_toolBarShown && m_toolBar->isHidden())
+        m_toolBar->show();
+    QWidget::showEvent(event);
 }
 
 void RichTextEdit::setTabBarShown(bool on)

@@ -59,6 +59,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showPopMenu(const QPoint &pos);
@@ -70,6 +71,7 @@ private:
     TabRuler *m_tabBar;
     QTextEdit *m_edit;
     bool m_popMenu = false;
+    bool m_toolBarShown = false;
 };
 
 } // namespace rt

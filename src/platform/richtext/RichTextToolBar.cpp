@@ -7,12 +7,39 @@
 #include <QPainter>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWidgetAction>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace rt {
 
 namespace {
+
+// A control of the bar is made in its place there. One made first and then added
+// is taken off its parent and put back, and at each font it passes through a list
+// lays out its hidden drop-down again (made for it; the font list shows each
+// family's name in a font half as large again, loaded for it).
+template <class W> class InPlaceAction : public QWidgetAction
+{
+public:
+    using QWidgetAction::QWidgetAction;
+    W *widget = nullptr;
+
+protected:
+    QWidget *createWidget(QWidget *parent) override
+    {
+        widget = new W(parent);
+        return widget;
+    }
+};
+
+template <class W> W *addInPlace(QToolBar *bar)
+{
+    auto *action = new InPlaceAction<W>(bar);
+    bar->addAction(action);
+    return action->widget;
+}
+
 QIcon swatch(const QColor &c)
 {
     QPixmap pm(16, 16);
@@ -58,24 +85,22 @@ RichTextToolBar::RichTextToolBar(QTextEdit *edit, QWidget *parent)
     setIconSize(QSize(16, 16));
     setMovable(false);
 
-    m_font = new QFontComboBox(this);
+    m_font = addInPlace<QFontComboBox>(this);
     m_font->setObjectName(u"font"_s);
     m_font->setToolTip(u"字体"_s);
-    addWidget(m_font);
     connect(m_font, &QFontComboBox::textActivated, this, [this](const QString &family) {
         QTextCharFormat f;
         f.setFontFamilies({family});
         merge(f);
     });
 
-    m_size = new QComboBox(this);
+    m_size = addInPlace<QComboBox>(this);
     m_size->setObjectName(u"size"_s);
     m_size->setToolTip(u"字号"_s);
     m_size->setEditable(true);
     m_size->setMinimumContentsLength(4);
     for (int pt : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         m_size->addItem(QString::number(pt));
-    addWidget(m_size);
     connect(m_size, &QComboBox::textActivated, this, [this](const QString &text) {
         const qreal pt = text.toDouble();
         if (pt > 0 && pt <= 1638) {
@@ -114,7 +139,7 @@ RichTextToolBar::RichTextToolBar(QTextEdit *edit, QWidget *parent)
         merge(f);
     });
 
-    m_colour = new QToolButton(this);
+    m_colour = addInPlace<QToolButton>(this);
     m_colour->setObjectName(u"colour"_s);
     m_colour->setToolTip(u"颜色"_s);
     m_colour->setIcon(swatch(Qt::black));
@@ -129,7 +154,6 @@ RichTextToolBar::RichTextToolBar(QTextEdit *edit, QWidget *parent)
         });
     }
     m_colour->setMenu(menu);
-    addWidget(m_colour);
 
     addSeparator();
     m_alignGroup = new QActionGroup(this);

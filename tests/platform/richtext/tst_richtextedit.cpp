@@ -292,6 +292,32 @@ private slots:
         QCOMPARE(spy.count(), 2);
     }
 
+    void toolBarShowsAsLastSetBeforeTheEditorIsShown_data()
+    {
+        QTest::addColumn<QList<bool>>("settings");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("shown") << QList<bool>{true} << true;
+        QTest::newRow("shown, then not") << QList<bool>{true, false} << false;
+        QTest::newRow("not, then shown") << QList<bool>{false, true} << true;
+    }
+    void toolBarShowsAsLastSetBeforeTheEditorIsShown()
+    {
+        QFETCH(QList<bool>, settings);
+        QFETCH(bool, shown);
+        rt::RichTextEdit e;
+        for (bool on : settings)
+            e.setToolBarShown(on);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        auto *bar = e.findChild<QToolBar *>(u"toolbar"_s);
+        QCOMPARE(bar->isVisible(), shown);
+        // on screen it follows at once
+        e.setToolBarShown(!shown);
+        QCOMPARE(bar->isVisible(), !shown);
+        e.setToolBarShown(shown);
+        QCOMPARE(bar->isVisible(), shown);
+    }
+
     void toolBarFormatsTheSelection()
     {
         rt::RichTextEdit e;
