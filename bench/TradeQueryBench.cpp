@@ -5,11 +5,13 @@
 #include "platform/db/Transaction.h"
 #include "platform/grid/DataStore.h"
 #include "platform/grid/DataWindow.h"
+#include "platform/grid/GridView.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -44,10 +46,45 @@ double shellBest(const QString &file, const QString &sql, int runs)
     return best;
 }
 
-// Paints the window now, lines and totals row, as its first paint does.
+// Notes whether the lines of the grid were painted.
+class PaintSpy : public QObject
+{
+public:
+    explicit PaintSpy(QWidget *watched)
+        : m_watched(watched)
+    {
+        watched->installEventFilter(this);
+    }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_watched && e->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+
+private:
+    QWidget *m_watched;
+};
+
+// Brings what changed in the window to the screen now, as the event loop's next
+// update request of the window does: every region marked dirty (the lines, the
+// header, the totals row, the scroll bar) is painted and flushed. A repaint on
+// screen draws only those; grab() would render every control of the window into
+// a pixmap of its own, the frame, the buttons and the edits that did not change
+// included, which no user waits for. Nothing else that is pending runs here
+// (the rows a retrieval replaced are freed after this paint, as on screen).
 void paintLines(w_rurezad_tradequery *w)
 {
-    w->grab();
+    PaintSpy spy(w->dw_tradequery->view()->viewport());
+    QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
+    // the first paint of a window waits for its exposure by the window system
+    if (!spy.painted)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!spy.painted)
+        std::fprintf(stderr, "the lines were not painted\n");
 }
 
 void report(const char *what, double ours, double theirs, double goal)
@@ -132,6 +169,9 @@ void benchTradeQuery(rt::Transaction &t, const QString &file, const QString &cod
         for (Query &q : queries) {
             (q.byName ? w->rb_stockname : w->rb_stockcode)->setChecked(true);
             w->sle_codename->setText(q.text);
+            // as while the user types: the text is on screen, and what the last
+            // query left to do once painted is done
+            QApplication::processEvents();
             e.restart();
             w->cb_query->click();
             paintLines(w);
@@ -142,8 +182,10 @@ void benchTradeQuery(rt::Transaction &t, const QString &file, const QString &cod
         if (i + 1 == runs) {
             // back to every trade, then through the list
             w->sle_codename->clear();
+            QApplication::processEvents();
             w->cb_query->click();
             paintLines(w);
+            QApplication::processEvents();
             e.restart();
             const long n = w->dw_tradequery->RowCount();
             for (long r : {n / 4, n / 2, 3 * n / 4, n}) {

@@ -56,6 +56,8 @@ double bareLoop(const QString &file, const QString &sql, int runs, long &rowsRea
         std::fprintf(stderr, "sqlite3_open failed\n");
         return 0;
     }
+    // read as the grid's own connection reads: through the file's mapping
+    sqlite3_exec(db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     quint64 checksum = 0;
     const double best = bestOf(
         runs, [] {},

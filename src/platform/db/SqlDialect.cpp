@@ -37,6 +37,9 @@ QString storedForm(QDate d, QTime t)
 class SqliteDialect : public SqlDialect
 {
 public:
+    // the most of a database file read through its mapping
+    static constexpr qint64 kMappedBytes = qint64(1) << 30;
+
     QString name() const override { return u"SQLite"_s; }
 
     // Datetimes are text "YYYY-MM-DD HH:MM:SS", one form only, so that equality
@@ -84,6 +87,12 @@ public:
             return false;
         }
         addTradeIndexes(db);
+        // Pages are read from the file's mapping rather than copied by a system
+        // call each: a query by code after a list of every trade finds none of
+        // its few hundred pages in SQLite's own cache, and copying them was half
+        // of the query. Writes still go through the journal; a build without
+        // mapping ignores this.
+        q.exec(u"PRAGMA mmap_size = "_s + QString::number(kMappedBytes));
         return true;
     }
 

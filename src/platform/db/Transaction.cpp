@@ -23,6 +23,39 @@ bool isWrite(const QString &sql)
                                        QRegularExpression::CaseInsensitiveOption);
     return re.match(sql).hasMatch();
 }
+
+// The one stored form "yyyy-MM-dd HH:mm:ss", read by hand: the general parser
+// takes twenty times as long, and a grid reads the date of every line it shows
+// for the first time. Anything else, and any date or time the local clock
+// cannot show as it stands (a gap of daylight saving), is left to the parser.
+QDateTime storedForm(QStringView s)
+{
+    if (s.size() != 19 || s[4] != u'-' || s[7] != u'-' || s[10] != u' ' || s[13] != u':' ||
+        s[16] != u':')
+        return {};
+    const auto number = [&](int from, int digits) {
+        int n = 0;
+        for (int i = from; i < from + digits; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
+        return {};
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    QDateTime dt(date, time);
+    if (!dt.isValid() || dt.date() != date || dt.time() != time)
+        return {};
+    return dt;
+}
 } // namespace
 
 Transaction::Transaction()
@@ -343,7 +376,10 @@ QDateTime Transaction::toDateTime(const QVariant &value)
     const QString s = value.toString().trimmed();
     if (s.isEmpty())
         return {};
-    QDateTime dt = QDateTime::fromString(s, u"yyyy-MM-dd HH:mm:ss"_s);
+    QDateTime dt = storedForm(s);
+    if (dt.isValid())
+        return dt;
+    dt = QDateTime::fromString(s, u"yyyy-MM-dd HH:mm:ss"_s);
     if (!dt.isValid())
         dt = QDateTime::fromString(s, Qt::ISODate);
     if (!dt.isValid()) {

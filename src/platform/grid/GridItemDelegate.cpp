@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -193,7 +194,16 @@ void GridItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     cell.text.clear();
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    // most cells are plain, and a style commonly draws nothing for them: laying
+    // each one out to draw nothing was an eighth of a paint
+    constexpr QStyle::State marked = QStyle::State_Selected | QStyle::State_HasFocus |
+                                     QStyle::State_MouseOver | QStyle::State_Editing;
+    constexpr QStyleOptionViewItem::ViewItemFeatures shown =
+        QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::WrapText;
+    const bool plain = !(cell.state & marked) && !(cell.features & ~shown) &&
+                       cell.backgroundBrush.style() == Qt::NoBrush;
+    if (!plain || drawsPlainCell(style, cell, widget))
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
     painter->save();
     const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : (cell.state & QStyle::State_Active) ? QPalette::Active
@@ -203,6 +213,30 @@ void GridItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setFont(cell.font);
     drawCellText(painter, cell.rect, cell.displayAlignment, text, m_texts);
     painter->restore();
+}
+
+bool GridItemDelegate::drawsPlainCell(QStyle *style, const QStyleOptionViewItem &cell,
+                                      const QWidget *widget) const
+{
+    if (m_probedStyle == style && m_probedState == cell.state)
+        return m_plainCellDrawn;
+    // found out once: the style draws the cell on a clear image of its own
+    QImage probe(cell.rect.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    probe.fill(Qt::transparent);
+    QStyleOptionViewItem o(cell);
+    o.rect = probe.rect();
+    QPainter p(&probe);
+    style->drawControl(QStyle::CE_ItemViewItem, &o, &p, widget);
+    p.end();
+    bool drawn = false;
+    for (int y = 0; y < probe.height() && !drawn; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(probe.constScanLine(y));
+        drawn = std::any_of(line, line + probe.width(), [](QRgb px) { return px != 0; });
+    }
+    m_probedStyle = style;
+    m_probedState = cell.state;
+    m_plainCellDrawn = drawn;
+    return drawn;
 }
 
 bool GridItemDelegate::eventFilter(QObject *object, QEvent *event)

@@ -52,6 +52,10 @@ protected:
 private:
     static QString editorText(const QWidget *editor);
     void keepRefusedText(Qt::FocusReason reason);
+    // Whether the style draws anything for a cell with nothing of its own to
+    // show (not selected, current, hovered or coloured; no check, no icon).
+    bool drawsPlainCell(QStyle *style, const QStyleOptionViewItem &cell,
+                        const QWidget *widget) const;
 
     DataWindow *m_window;
     GridModel *m_model;
@@ -60,6 +64,9 @@ private:
     mutable bool m_lastAccepted = true;
     mutable bool m_refusalPending = false;
     mutable CellTexts m_texts;
+    mutable QPointer<QStyle> m_probedStyle; // the style a plain cell was last tried on
+    mutable QStyle::State m_probedState;
+    mutable bool m_plainCellDrawn = true;
 };
 
 } // namespace rt

@@ -34,7 +34,7 @@ void GridModel::setReadOnly(bool readOnly)
 
 int GridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_store.RowCount());
+    return parent.isValid() || m_hideRows ? 0 : int(m_store.RowCount());
 }
 
 int GridModel::columnCount(const QModelIndex &parent) const
@@ -139,9 +139,19 @@ void GridModel::rowChanged(int row)
 
 long GridModel::retrieve(const QVariantList &arguments)
 {
+    // The view is reset to no lines at all, then told of the new ones: a header
+    // keeps an item per line, and shrinking it walks every line dropped (a
+    // million of them after a query of every trade), where emptying it does not.
     beginResetModel();
+    m_hideRows = true;
     const long n = m_store.Retrieve(arguments);
     endResetModel();
+    const int rows = int(m_store.RowCount());
+    if (rows > 0)
+        beginInsertRows({}, 0, rows - 1);
+    m_hideRows = false;
+    if (rows > 0)
+        endInsertRows();
     emit totalsChanged();
     return n;
 }

@@ -58,6 +58,7 @@ private:
     QList<int> m_data;
     QList<int> m_computed;
     bool m_readOnly = false;
+    bool m_hideRows = false; // while a retrieval shows the view no lines
     // Dates kept as texts are read, then shown, on every paint: reading one
     // asks the time zone (the zone file, each time). Per shown column, what a
     // text shows; the same for every row.

@@ -77,6 +77,14 @@ int bind(sqlite3_stmt *stmt, int i, const QVariant &v)
     }
 }
 
+bool isAscii(const char *text, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 // The column name as the Qt driver reports it in the record.
 QString columnName(sqlite3_stmt *stmt, int i)
 {
@@ -185,8 +193,11 @@ long SqliteReader::read(Transaction &transaction, const QString &sql, const QVar
                 const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(stmt.get(), i));
                 const char *text = t ? t : "";
                 const int bytes = sqlite3_column_bytes(stmt.get(), i);
-                // the driver's own conversion, so that even a malformed text reads the same
+                // the driver's own conversion, so that even a malformed text reads the
+                // same; plain ASCII (codes, numbers) reads the same without it
                 load.setText(c, text, size_t(bytes), [&] {
+                    if (isAscii(text, bytes))
+                        return QString::fromLatin1(text, bytes);
                     const void *u = sqlite3_column_text16(stmt.get(), i);
                     return QString(static_cast<const QChar *>(u),
                                    sqlite3_column_bytes16(stmt.get(), i) / int(sizeof(QChar)));

@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <time.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 class TestTransaction : public QObject
@@ -205,6 +207,56 @@ private slots:
         QCOMPARE(row.value(0).toInt(), 1);
         QCOMPARE(t.selectInto(u"SELECT StockDate FROM QZOperationLog"_s, {}, row), 0);
         QCOMPARE(rt::Transaction::toDateTime(row.value(0)), QDateTime(day, QTime(0, 0)));
+    }
+
+    // A stored text reads as the general parser reads it, near misses of the one
+    // stored form included (they are left to the parser).
+    void storedTextsReadAsTheParserReadsThem_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("text");
+        const QString here = QString::fromLocal8Bit(qgetenv("TZ"));
+        QTest::newRow("plain") << here << u"2010-03-05 14:07:09"_s;
+        QTest::newRow("midnight") << here << u"2010-03-05 00:00:00"_s;
+        QTest::newRow("last second") << here << u"1999-12-31 23:59:59"_s;
+        QTest::newRow("leap day") << here << u"2024-02-29 09:30:00"_s;
+        QTest::newRow("no such day") << here << u"2023-02-29 09:30:00"_s;
+        QTest::newRow("month 13") << here << u"2023-13-01 09:30:00"_s;
+        QTest::newRow("hour 24") << here << u"2023-01-01 24:00:00"_s;
+        QTest::newRow("minute 60") << here << u"2023-01-01 10:60:00"_s;
+        QTest::newRow("year 0") << here << u"0000-01-01 10:00:00"_s;
+        QTest::newRow("blanks around") << here << u"  2010-03-05 14:07:09 "_s;
+        QTest::newRow("full-width digits") << here << u"２０１０-03-05 14:07:09"_s;
+        QTest::newRow("sign in a field") << here << u"2010-+3-05 14:07:09"_s;
+        QTest::newRow("ISO form") << here << u"2010-03-05T14:07:09"_s;
+        QTest::newRow("day only") << here << u"2010-03-05"_s;
+        QTest::newRow("clock put forward") << u"Europe/Berlin"_s << u"2021-03-28 02:30:00"_s;
+        QTest::newRow("clock put back") << u"Europe/Berlin"_s << u"2021-10-31 02:30:00"_s;
+    }
+
+    void storedTextsReadAsTheParserReadsThem()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QString, text);
+        const QByteArray was = qgetenv("TZ");
+        const bool had = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", zone.toLocal8Bit());
+        tzset();
+        const QString s = text.trimmed();
+        QDateTime want = QDateTime::fromString(s, u"yyyy-MM-dd HH:mm:ss"_s);
+        if (!want.isValid())
+            want = QDateTime::fromString(s, Qt::ISODate);
+        if (!want.isValid() && QDate::fromString(s.left(10), u"yyyy-MM-dd"_s).isValid())
+            want = QDateTime(QDate::fromString(s.left(10), u"yyyy-MM-dd"_s), QTime(0, 0));
+        const QDateTime got = rt::Transaction::toDateTime(text);
+        if (had)
+            qputenv("TZ", was);
+        else
+            qunsetenv("TZ");
+        tzset();
+        QCOMPARE(got.isValid(), want.isValid());
+        QCOMPARE(got, want);
+        QCOMPARE(got.timeSpec(), want.timeSpec());
     }
 
     void newKeysAreReadBackAndKeepGrowing()

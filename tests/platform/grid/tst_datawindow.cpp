@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -379,6 +380,55 @@ private slots:
         QCOMPARE(m_dw->GetRow(), m_dw->RowCount());
         QCOMPARE(m_dw->DeleteRow(0), 1); // the current row
         QCOMPARE(m_dw->GetRow(), m_dw->RowCount());
+    }
+
+    // A retrieval on screen replaces every line the view shows, however many it
+    // had: the lines, their positions, the current row and the totals are those
+    // of the new rows, fewer or more.
+    void aRetrievalReplacesTheLinesShown()
+    {
+        TestWorkDir wd;
+        rt::Transaction t;
+        QCOMPARE(TestWorkDir::connect(t), 0);
+        const QDate many(2024, 3, 5), few(2024, 3, 6);
+        for (int i = 0; i < 40; ++i)
+            QCOMPARE(t.execute(u"INSERT INTO RURezadTrade (stockcode, tradecount, tradeprice, "
+                               "feerate, tradetime, direction) VALUES (?, 100, 10, 0.001, ?, "
+                               "'buy')"_s,
+                               {QString::number(600000 + i), many}),
+                     0);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(t.execute(u"INSERT INTO RURezadTrade (stockcode, tradecount, tradeprice, "
+                               "feerate, tradetime, direction) VALUES (?, 200, 10, 0.001, ?, "
+                               "'sell')"_s,
+                               {QString::number(300000 + i), few}),
+                     0);
+        m_dw->SetTransObject(&t);
+        const auto shows = [this](long rows, const QString &first, const QString &sum) {
+            QHeaderView *lines = m_dw->view()->verticalHeader();
+            QCOMPARE(m_dw->RowCount(), rows);
+            QCOMPARE(m_dw->model()->rowCount(), int(rows));
+            QCOMPARE(lines->count(), int(rows));
+            QCOMPARE(lines->length(), int(rows) * lines->defaultSectionSize());
+            QCOMPARE(m_dw->GetRow(), rows > 0 ? 1L : 0L);
+            QCOMPARE(currentRow(), rows > 0 ? 1L : 0L);
+            QCOMPARE(m_dw->view()->verticalScrollBar()->value(), 0);
+            const QModelIndex top = m_dw->view()->indexAt(cellCentre(1, u"stockcode"_s));
+            QCOMPARE(top.isValid() ? top.data().toString() : QString(), first);
+            QCOMPARE(m_dw->totalText(u"fee_sum"_s), sum);
+        };
+        QCOMPARE(m_dw->Retrieve({many}), 40L);
+        shows(40, u"600000"_s, u"40.00"_s);
+        QCOMPARE(m_dw->ScrollToRow(35), 1);
+        QCOMPARE(m_dw->Retrieve({few}), 3L);
+        shows(3, u"300000"_s, u"6.00"_s);
+        QVERIFY(!m_dw->view()->indexAt(cellCentre(3, u"stockcode"_s) + QPoint(0, 200)).isValid());
+        QCOMPARE(m_dw->Retrieve({few}), 3L);
+        shows(3, u"300000"_s, u"6.00"_s);
+        QCOMPARE(m_dw->Retrieve({many}), 40L);
+        shows(40, u"600000"_s, u"40.00"_s);
+        QCOMPARE(m_dw->Retrieve({few.addDays(1)}), 0L);
+        shows(0, QString(), u"0.00"_s);
     }
 
     void pieSlicesAreLabelledByTheRule()

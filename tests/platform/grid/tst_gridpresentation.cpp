@@ -12,6 +12,8 @@
 #include <QChart>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -71,6 +73,24 @@ bool highlighted(const QImage &image, int x, int y, const QColor &highlight)
            std::abs(c.green() - highlight.green()) < 32 &&
            std::abs(c.blue() - highlight.blue()) < 32;
 }
+
+// A style that shades every cell of a list, plain ones included.
+class ShadingStyle : public QProxyStyle
+{
+public:
+    ShadingStyle()
+        : QProxyStyle(u"Fusion"_s)
+    {
+    }
+    static QColor shade() { return QColor(200, 0, 200); }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_PanelItemViewItem)
+            painter->fillRect(option->rect, shade());
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
 
 } // namespace
 
@@ -347,6 +367,39 @@ private slots:
         QCOMPARE(title.family(), u"Tahoma"_s);
         QCOMPARE(title.pointSize(), 12);
         QVERIFY(title.bold());
+    }
+
+    // Plain cells are drawn as the style draws them, whether it leaves them
+    // blank or not.
+    void plainCellsAreDrawnAsTheStyleDrawsThem()
+    {
+        ShadingStyle shading;
+        const rt::GridDefinition def = looks(96, 0);
+        for (QStyle *style : {static_cast<QStyle *>(nullptr), static_cast<QStyle *>(&shading)}) {
+            rt::DataWindow dw(def);
+            dw.resize(400, 300);
+            dw.view()->setShowGrid(false);
+            if (style)
+                dw.view()->setStyle(style);
+            for (int i = 0; i < 3; ++i)
+                dw.SetItem(dw.InsertRow(0), u"stockcode"_s, u"600000"_s);
+            dw.setReadOnly(true);
+            dw.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dw));
+            const QImage image = dw.view()->viewport()->grab().toImage();
+            const int line = rt::unitsToPixelsY(96);
+            const int right = dw.view()->columnWidth(0) - 3;
+            // the right end of the second and third lines, away from the text
+            for (int y : {line + line / 2, 2 * line + line / 2}) {
+                const QColor c = image.pixelColor(right, y);
+                QCOMPARE(c == ShadingStyle::shade(), style == &shading);
+            }
+            // and the text stands on it
+            bool dark = false;
+            for (int x = 0; x < right && !dark; ++x)
+                dark = image.pixelColor(x, line + line / 2).lightness() < 100;
+            QVERIFY(dark);
+        }
     }
 
     void cellsStandAtTheTopOfTheirLine_data()
