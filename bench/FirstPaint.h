@@ -56,9 +56,11 @@ private:
 };
 
 // A bare Qt window that opens the database file in the working directory.
-inline int bareWindow(int argc, char **argv)
+// `furnish` may give it something to show before it is shown.
+template <class Base = QApplication>
+int bareWindow(int argc, char **argv, const std::function<void(QMainWindow &)> &furnish = {})
 {
-    Application<> app(argc, argv);
+    Application<Base> app(argc, argv);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     db.setDatabaseName(QStringLiteral("DIZuvurIrozDB.mdb"));
     QSqlQuery q(db);
@@ -66,6 +68,8 @@ inline int bareWindow(int argc, char **argv)
         return 1;
     QMainWindow w;
     w.setWindowTitle(QStringLiteral("bare"));
+    if (furnish)
+        furnish(w);
     app.isWindow = [&w](QObject *o) { return o == &w || o == w.windowHandle(); };
     w.showMaximized();
     return app.exec();

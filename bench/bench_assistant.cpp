@@ -2,15 +2,18 @@
 // assistant links and nothing more (the benchmark's own server is not loaded into
 // the process it times): the assistant started on the database in the working
 // directory as the program starts it, or the bare window, each ended at its first
-// paint.
-//   dz_bench_assistant --child assistant|bare
+// paint; or the bare window showing one line of the assistant's text, its fonts set
+// up as the assistant's are: what drawing any text at all adds to a bare window.
+//   dz_bench_assistant --child assistant|bare|text
 #include "FirstPaint.h"
 #include "app/Run.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Globals.h"
 #include "shell/w_rurezad_main.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTimer>
 
 #include <cstdio>
@@ -50,11 +53,24 @@ int assistant(int argc, char **argv)
     });
 }
 
+int textWindow(int argc, char **argv)
+{
+    dz::prepareApplication();
+    return bench::bareWindow<GuardedApplication>(argc, argv, [](QMainWindow &w) {
+        dz::completeApplication();
+        auto *line = new QLabel(u"青鸾股票助手V3.0 ---股民炒股的好帮手！"_s);
+        line->setFont(rt::makeFont(u"宋体"_s, 10));
+        w.setCentralWidget(line);
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc >= 3 && qstrcmp(argv[1], "--child") == 0 && qstrcmp(argv[2], "bare") == 0)
         return bench::bareWindow(argc, argv);
+    if (argc >= 3 && qstrcmp(argv[1], "--child") == 0 && qstrcmp(argv[2], "text") == 0)
+        return textWindow(argc, argv);
     return assistant(argc, argv);
 }

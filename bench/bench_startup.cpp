@@ -135,10 +135,10 @@ int main(int argc, char **argv)
         return 1;
     config.close();
 
-    double bare = 1e300, ours = 1e300, alone = 1e300, view = 1e300, asked = 1e300;
-    // each run starts with the next of the three, so that no line is always timed
+    double bare = 1e300, ours = 1e300, alone = 1e300, view = 1e300, asked = 1e300, text = 1e300;
+    // each run starts with the next of the four, so that no line is always timed
     // first (or right after the assistant)
-    const std::array<std::function<void()>, 3> lines = {
+    const std::array<std::function<void()>, 4> lines = {
         [&] { bare = std::min(bare, timeChild(assistant, u"bare"_s, dir).paint); },
         [&] {
             const Timing t = timeChild(assistant, u"assistant"_s, dir, &news);
@@ -150,6 +150,7 @@ int main(int argc, char **argv)
             alone =
                 std::min(alone, timeChild(QStringLiteral(DZ_BARE_WINDOW), u"bare"_s, dir).paint);
         },
+        [&] { text = std::min(text, timeChild(assistant, u"text"_s, dir).paint); },
     };
     for (int i = 0; i < runs; ++i)
         for (std::size_t k = 0; k < lines.size(); ++k)
@@ -170,5 +171,9 @@ int main(int argc, char **argv)
     std::printf("%-34s %10.1f ms  ratio %5.2f  (goal <= 1.3) %s\n",
                 "bare window, a program of its own", alone, aloneRatio,
                 aloneRatio <= 1.3 ? "ok" : "MISSED");
+    // for comparison: the bare window with one line of the assistant's text, in its
+    // 宋体 stand-in, the fonts set up as the assistant's are
+    std::printf("%-34s %10.1f ms  ratio to the bare window %5.2f; the assistant %5.2f of it\n",
+                "bare window, one line of text", text, text / bare, ours / text);
     return 0;
 }
