@@ -134,6 +134,23 @@ class TestHostileInput : public QObject
         }
     }
 
+    // The date field named: the calculator's on page 3 (no grid), or the date cell
+    // of a line just added to the buy grid or the rate grid (dated 2024-04-02),
+    // its editor open.
+    std::pair<rt::DataWindow *, QLineEdit *> dateField(const QString &field)
+    {
+        if (field.startsWith(u"em_"_s)) {
+            activate(page3.get());
+            return {nullptr, page3->findChild<QLineEdit *>(field)};
+        }
+        auto [window, dw, insert, save] = gridOf(field == u"usetime"_s ? 2 : 0);
+        activate(window);
+        insert->click();
+        dw->view()->setCurrentIndex(dw->model()->index(0, dw->definition().shownIndex(field)));
+        dw->SetFocus();
+        return {dw, editor()};
+    }
+
     // Types `text` into the entry's cell of a new line, presses Tab, then "保存".
     void typeIntoGrid(int entry, const QString &text, const QString &expected)
     {
@@ -413,23 +430,9 @@ private slots:
     {
         QFETCH(QString, field);
         QFETCH(QString, typed);
-        rt::DataWindow *dw = nullptr;
-        QLineEdit *line = nullptr;
-        if (field.startsWith(u"em_"_s)) {
-            activate(page3.get());
-            line = page3->findChild<QLineEdit *>(field);
-        } else {
-            auto [window, grid, insert, save] = gridOf(field == u"usetime"_s ? 2 : 0);
-            dw = grid;
-            activate(window);
-            insert->click();
-            dw->view()->setCurrentIndex(dw->model()->index(0, dw->definition().shownIndex(field)));
-            dw->SetFocus();
-            line = editor();
-            QVERIFY(line);
-            line->clear(); // the new line's date, taken away
-        }
+        auto [dw, line] = dateField(field);
         QVERIFY(line);
+        line->clear(); // the new line's date, taken away
         QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
         QCOMPARE(line->cursorPosition(), 0);
         typeText(line, typed);
@@ -459,23 +462,11 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        rt::DataWindow *dw = nullptr;
-        QLineEdit *line = nullptr;
-        if (field.startsWith(u"em_"_s)) {
-            activate(page3.get());
-            line = page3->findChild<QLineEdit *>(field);
-            QVERIFY(line);
+        auto [dw, line] = dateField(field);
+        QVERIFY(line);
+        if (!dw) {
             line->setFocus();
             line->setText(u"2024/04/02"_s);
-        } else {
-            auto [window, grid, insert, save] = gridOf(field == u"usetime"_s ? 2 : 0);
-            dw = grid;
-            activate(window);
-            insert->click(); // dated 2024-04-02
-            dw->view()->setCurrentIndex(dw->model()->index(0, dw->definition().shownIndex(field)));
-            dw->SetFocus();
-            line = editor();
-            QVERIFY(line);
         }
         line->selectAll();
         for (QChar c : typed) {
