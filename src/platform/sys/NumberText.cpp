@@ -1,6 +1,7 @@
 #include "platform/sys/NumberText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 
@@ -163,6 +164,13 @@ NumberText NumberText::parse(std::string_view text, int maxDigits)
 {
     const auto *b = reinterpret_cast<const unsigned char *>(text.data());
     return read(b, b + text.size(), maxDigits);
+}
+
+NumberText NumberText::ofSingle(float value)
+{
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    return parse(std::string_view(text, size_t(r.ptr - text)), kMaxDigits);
 }
 
 bool NumberText::toWhole(long long &out) const
