@@ -4,7 +4,6 @@
 #include "platform/sys/NumberText.h"
 #include "platform/sys/TextLimit.h"
 
-#include <charconv>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,12 +36,7 @@ QString numberReason(const NumberText &n)
 bool fitsSingle(const NumberText &n, double d)
 {
     const float f = static_cast<float>(d);
-    if (!std::isfinite(f))
-        return false;
-    char text[32];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, f);
-    return NumberText::parse(std::string_view(text, size_t(r.ptr - text)),
-                             NumberText::kMaxDigits) == n;
+    return std::isfinite(f) && NumberText::ofSingle(f) == n;
 }
 
 CellInput readNumber(const ShownColumn &shown, const ResultColumn *column, const QString &text)

@@ -15,7 +15,6 @@
 #include <QSqlRecord>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -270,7 +269,7 @@ std::optional<QVariant> DataStore::normalise(const QVariant &value, ColumnType t
         const float f = static_cast<float>(d);
         if (!std::isfinite(f))
             return std::nullopt;
-        return QVariant(static_cast<double>(f) == d ? d : singleValue(f));
+        return QVariant(static_cast<double>(f) == d ? d : NumberText::ofSingle(f).toDouble());
     }
     case ColumnType::DateTime:
     case ColumnType::Date: {
@@ -283,16 +282,6 @@ std::optional<QVariant> DataStore::normalise(const QVariant &value, ColumnType t
     }
     }
     return std::nullopt;
-}
-
-double DataStore::singleValue(float value)
-{
-    // the shortest decimal that gives the single back, as a double: 0.0012345679
-    // and not 0.00123456791043281555
-    char text[32];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
-    return NumberText::parse(std::string_view(text, size_t(r.ptr - text)), NumberText::kMaxDigits)
-        .toDouble();
 }
 
 int DataStore::SetItem(long row, QStringView column, const QVariant &value)

@@ -102,8 +102,6 @@ public:
 
     // A value as the column keeps it: typed, or nullopt when it cannot be.
     static std::optional<QVariant> normalise(const QVariant &value, ColumnType type);
-    // A single-precision value as the double of its shortest decimal.
-    static double singleValue(float value);
 
 private:
     // Retrieve through Qt SQL (ODBC): the row count or -1.

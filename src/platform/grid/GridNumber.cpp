@@ -188,15 +188,13 @@ GridNumber GridNumber::fromDouble(double value)
         if (m / kScales[s] == value)
             return exact(Units(static_cast<long long>(m)), s);
     }
-    char buf[64];
-    std::to_chars_result r;
     // A value that a single-precision column gave us is exactly a float; its
     // shortest float form is what was stored (0.003f, not 0.0030000000260...).
     const float f = static_cast<float>(value);
     if (static_cast<double>(f) == value)
-        r = std::to_chars(buf, buf + sizeof buf, f);
-    else
-        r = std::to_chars(buf, buf + sizeof buf, value);
+        return fromNumber(NumberText::ofSingle(f));
+    char buf[64];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
     return fromNumber(
         NumberText::parse(std::string_view(buf, size_t(r.ptr - buf)), NumberText::kMaxDigits));
 }

@@ -1,6 +1,7 @@
 #include "platform/sys/NumberText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 
@@ -165,6 +166,13 @@ NumberText NumberText::parse(std::string_view text, int maxDigits)
     return read(b, b + text.size(), maxDigits);
 }
 
+NumberText NumberText::ofSingle(float value)
+{
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    return parse(std::string_view(text, size_t(r.ptr - text)), kMaxDigits);
+}
+
 bool NumberText::toWhole(long long &out) const
 {
     out = 0;
@@ -268,10 +276,9 @@ QString NumberText::foldFullWidth(QStringView text)
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool wide = (u >= 0xFF10 && u <= 0xFF19) || u == 0xFF0B || u == 0xFF0D ||
-                          u == 0xFF0E || u == 0xFF45 || u == 0xFF25 || u == 0x2212;
-        out.append(wide ? QChar(QLatin1Char(asciiOf(u))) : c);
+        // an ASCII character of a number is its own form already
+        const char ascii = c.unicode() >= 0x80 ? asciiOf(c.unicode()) : 0;
+        out.append(ascii ? QChar(QLatin1Char(ascii)) : c);
     }
     return out;
 }

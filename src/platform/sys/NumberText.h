@@ -36,6 +36,9 @@ public:
 
     static NumberText parse(QStringView text, int maxDigits = kTypedDigits);
     static NumberText parse(std::string_view text, int maxDigits = kTypedDigits);
+    // The shortest decimal that gives a single-precision value back: 0.0012345679
+    // and not 0.00123456791043281555 (NotANumber for an infinity or a NaN).
+    static NumberText ofSingle(float value);
 
     Status status() const { return m_status; }
     bool isOk() const { return m_status == Status::Ok; }
