@@ -3,7 +3,6 @@
 #include "platform/db/Transaction.h"
 #include "platform/sys/NumberText.h"
 
-#include <charconv>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,14 +21,6 @@ const QString kRateAt =
 // the float it holds, in the shortest decimal that gives that float back, so a
 // stored 0.003 gives 0.003 whether the driver hands over 0.003 or its widened
 // form 0.003000000026…
-std::string shortestDecimal(double stored)
-{
-    char text[64];
-    const std::to_chars_result r =
-        std::to_chars(text, text + sizeof text, static_cast<float>(stored));
-    return std::string(text, r.ptr);
-}
-
 rt::Decimal rateAt(rt::Transaction &sqlca, const QString &chargeClass, const QString &direction,
                    const QDate &day)
 {
@@ -45,7 +36,7 @@ rt::Decimal rateAt(rt::Transaction &sqlca, const QString &chargeClass, const QSt
     const double stored = into.first().toDouble(&ok);
     if (!ok || !std::isfinite(static_cast<float>(stored)))
         return rate;
-    rt::NumberText::parse(shortestDecimal(stored), rt::NumberText::kMaxDigits).toDecimal(rate);
+    rt::NumberText::ofSingle(static_cast<float>(stored)).toDecimal(rate);
     return rate;
 }
 
